@@ -1,0 +1,42 @@
+# Quick start: `make run` plays the game, `make test` runs every test. Both install what
+# a fresh Debian machine lacks, build, and generate the asset pack first.
+BUILD ?= build/release
+PRESET ?= release
+JOBS ?= $(shell nproc)
+PY := /usr/bin/python3
+
+.PHONY: run test setup configure build assets bench sanitize tsan clean
+
+run: setup build assets
+	./$(BUILD)/plumtally --assets build/assets
+
+test: setup build assets
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+setup:
+	@bash tools/setup.sh
+
+configure:
+	@test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+assets:
+	@if [ -f tools/assets/build_pack.py ]; then $(PY) tools/assets/build_pack.py --out build/assets; fi
+
+bench: setup build assets
+	@bash tools/run_benchmarks.sh $(BUILD)
+
+# Address + undefined-behaviour sanitizers over the whole suite.
+sanitize: setup assets
+	$(MAKE) test BUILD=build/asan PRESET=asan
+
+# Thread sanitizer over the timer tests.
+tsan: setup assets
+	@test -f build/tsan/CMakeCache.txt || cmake --preset tsan
+	cmake --build build/tsan -j $(JOBS)
+	ctest --test-dir build/tsan --output-on-failure -R 'PlayTime|Timer|Scheduler|Http'
+
+clean:
+	rm -rf build

@@ -1,0 +1,87 @@
+// Geometry and colour value types shared by the whole engine.
+// Coordinates: origin bottom-left, y up; angles in degrees, clockwise positive.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+    Vec2 operator+(const Vec2& o) const { return {x + o.x, y + o.y}; }
+    Vec2 operator-(const Vec2& o) const { return {x - o.x, y - o.y}; }
+    Vec2 operator*(float s) const { return {x * s, y * s}; }
+    Vec2 operator/(float s) const { return {x / s, y / s}; }
+    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
+    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+    bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
+    bool operator!=(const Vec2& o) const { return !(*this == o); }
+    float length() const;
+    float distance(const Vec2& o) const { return (*this - o).length(); }
+    static const Vec2 ZERO;
+    static const Vec2 ANCHOR_MIDDLE;
+    static const Vec2 ANCHOR_BOTTOM_LEFT;
+};
+
+struct Size {
+    float width = 0, height = 0;
+    constexpr Size() = default;
+    constexpr Size(float w, float h) : width(w), height(h) {}
+    bool operator==(const Size& o) const { return width == o.width && height == o.height; }
+    bool operator!=(const Size& o) const { return !(*this == o); }
+    Size operator*(float s) const { return {width * s, height * s}; }
+    static const Size ZERO;
+};
+
+struct Rect {
+    Vec2 origin;
+    Size size;
+    constexpr Rect() = default;
+    constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    float getMinX() const { return origin.x; }
+    float getMaxX() const { return origin.x + size.width; }
+    float getMidX() const { return origin.x + size.width / 2; }
+    float getMinY() const { return origin.y; }
+    float getMaxY() const { return origin.y + size.height; }
+    float getMidY() const { return origin.y + size.height / 2; }
+    bool containsPoint(const Vec2& p) const {
+        return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
+    }
+    bool intersectsRect(const Rect& r) const {
+        return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
+                 r.getMaxY() < getMinY());
+    }
+    bool equals(const Rect& r) const { return origin == r.origin && size == r.size; }
+    static const Rect ZERO;
+};
+
+struct Color3B {
+    uint8_t r = 255, g = 255, b = 255;
+    constexpr Color3B() = default;
+    constexpr Color3B(uint8_t r_, uint8_t g_, uint8_t b_) : r(r_), g(g_), b(b_) {}
+    bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
+    static const Color3B WHITE, BLACK, RED, GREEN, BLUE, YELLOW, ORANGE, GRAY;
+};
+
+struct Color4B {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr Color4B() = default;
+    constexpr Color4B(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color4B(const Color3B& c, uint8_t a_ = 255) : r(c.r), g(c.g), b(c.b), a(a_) {}
+    static const Color4B WHITE, BLACK, RED, GREEN, BLUE;
+};
+
+// 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+struct AffineTransform {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // this applied after `inner`: result(p) = this(inner(p))
+    AffineTransform concat(const AffineTransform& inner) const;
+    AffineTransform inverse() const;
+    Rect applyToRect(const Rect& r) const;  // axis-aligned bounds of the transformed rectangle
+    static const AffineTransform IDENTITY;
+};
+
+}  // namespace eng

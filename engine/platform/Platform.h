@@ -1,0 +1,46 @@
+// Platform services: opening a URL in the system browser and the host bridge that
+// receives consent reports (JNI on Android; on desktop an implementation that plays the
+// host activity's part and records each report).
+#pragma once
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Platform {
+public:
+    // SDL_OpenURL in the window; recorded in the EventLog ("url") always.
+    static bool openURL(const std::string& url);
+};
+
+// A static method returning an object, then an instance method taking a boolean, as the
+// host activity offers them. Each call returns false when the class or method is missing.
+class HostBridge {
+public:
+    virtual ~HostBridge() = default;
+    // Looks up static `method` with `signature` on `className` and calls it; true and an
+    // opaque handle when found.
+    virtual bool callStaticObjectMethod(const std::string& className, const std::string& method,
+                                        const std::string& signature, void** result) = 0;
+    virtual bool callVoidMethodBool(void* object, const std::string& method, const std::string& signature,
+                                    bool value) = 0;
+    static HostBridge* get();
+    static void set(std::unique_ptr<HostBridge> bridge);
+};
+
+// Desktop stand-in for the host activity: records each consent report with its time in
+// "host_reports.log" in the writable folder and in the EventLog ("bridge"). Methods can be
+// marked missing to exercise the skip rules.
+class DesktopHostBridge : public HostBridge {
+public:
+    bool callStaticObjectMethod(const std::string& className, const std::string& method,
+                                const std::string& signature, void** result) override;
+    bool callVoidMethodBool(void* object, const std::string& method, const std::string& signature,
+                            bool value) override;
+    void setMethodMissing(const std::string& method, bool missing);
+
+private:
+    std::string missing_[4];
+};
+
+}  // namespace eng

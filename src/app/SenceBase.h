@@ -1,0 +1,101 @@
+// The base every screen layer inherits: layout in window percentages against the
+// 800 x 480 design size, texts from the text table, the touch and Back-key wiring, and
+// the shared toolkit routines (random numbers, one-shot frame animations, pulses).
+#pragma once
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/ui/Widgets.h"
+
+enum class SceneTransition {
+    None, Fade, FadeDown, SplitCols, PageTurn, PageTurnBack, FlipX,
+    SlideInL, SlideInR, MoveInL, MoveInR, RotoZoom, FadeTR
+};
+
+// Differences of the absolute-position animation variants between screens.
+struct AnimOnceOptions {
+    float fadeOutBeforeRemove = 0;   // seconds of fade-out before removal (0: none)
+    bool loadFromFile = false;       // first frame from its file instead of the cache
+    bool addThroughCache = false;    // first frame through the cache's add operation
+    bool smoothAnchorCentre = false; // anchor (0.5, 0.5) and smooth sampling
+    int zOrder = 3;
+};
+
+class SenceBase : public eng::Layer {
+public:
+    bool init() override;  // layer init, window size, text table, srand(time)
+
+    // ---- layout ---------------------------------------------------------------
+    eng::Vec2 pct(float xPercent, float yPercent) const;
+    float sx() const { return winSize.width / 800.0f; }
+    float sy() const { return winSize.height / 480.0f; }
+    // Scale = window / design x factor.
+    void scaleToWindow(eng::Node* node, float factor = 1.0f) const;
+    void scaleToWindow(eng::Node* node, float factorX, float factorY) const;
+    // Sprite of `file` at (x %, y %), scaled to the window, added at z (null never: an
+    // empty sprite when the file is missing).
+    eng::Sprite* addSprite(const std::string& file, float xPercent, float yPercent, float factor = 1.0f,
+                           int z = 0);
+    eng::Sprite* addBackground(const std::string& file);  // centre, fills, z -1
+    eng::Label* addLabel(const std::string& text, float fontSize, float xPercent, float yPercent,
+                         const eng::Color3B& color = eng::Color3B::BLACK, float factor = 0.5f, int z = 0);
+    // Dialog layer: 800 x 480 layout at the centre, scaled to the window, hidden, z 6,
+    // with "resultbg.png" as its backdrop unless backdrop is false.
+    eng::ui::Layout* createDialogLayer(bool backdrop = true, int z = 6);
+    // Position in a dialog's own 800 x 480 content.
+    static eng::Vec2 dialogPct(float xPercent, float yPercent) { return {8.0f * xPercent, 4.8f * yPercent}; }
+    static bool hit(const eng::Node* node, const eng::Vec2& point);           // bounding box
+    static bool hitIfVisible(const eng::Node* node, const eng::Vec2& point);  // and visible
+
+    // ---- text ------------------------------------------------------------------------
+    std::string text(const std::string& key) const;  // "" when missing
+
+    // ---- input -----------------------------------------------------------------------
+    // Registers the one-by-one touch listener (claims every touch) and the Back key.
+    void registerTouchAndKeys();
+    virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchMoved(eng::Touch*, eng::Event*) {}
+    virtual void onTouchEnded(eng::Touch*, eng::Event*) {}
+    virtual void onTouchCancelled(eng::Touch*, eng::Event*) {}
+    virtual void onKeyReleased(eng::KeyCode keyCode, eng::Event* event);  // Back -> keyback()
+    virtual void keyback() {}
+
+    // ---- sound -----------------------------------------------------------------------
+    static unsigned playEffect(const std::string& file);  // loop off, pitch 1, pan 0, gain 1
+    static void playButtonSound() { playEffect("ef_btn.mp3"); }
+    // Stops any playing music and starts `file` looping (caller checks the switches).
+    static void playMusic(const std::string& file, float volume = -1.0f);
+
+    // ---- scene changes -----------------------------------------------------------------
+    static void goTo(eng::Scene* scene, SceneTransition kind, float duration = 1.0f);
+
+    // ---- shared routines -----------------------------------------------------------------
+    static int range_random(int min, int max);
+    static int getNoRepeatRandonNum(int previous, int min, int max);
+    eng::Sprite* runAnimOnce(const char* prefix, int frames, int xPercent, int yPercent, float scale,
+                             float frameDelay);
+    eng::Sprite* runAnimOnce(const char* prefix, int frames, const eng::Vec2& point, float scale,
+                             float frameDelay, const AnimOnceOptions& options = {});
+    eng::Sprite* runAnimRepeatForever(const char* prefix, int frames, int xPercent, int yPercent, float scale,
+                                      float frameDelay);
+    static eng::Animation* makeAnimation(const char* prefix, int frames, float frameDelay, bool restore);
+    void scaleOnce(eng::Node* node, float factor);
+    void scaleOnce(eng::Sprite* sprite);
+    void blink(eng::Node* node);
+    void rotate(eng::Node* node, float secondsPerHalfTurn = 2.0f);
+    void scaleBigToSmallRepeat(eng::Node* node);
+
+protected:
+    eng::Size winSize;
+    eng::Configuration* textTable = nullptr;
+    char buf[255] = {};
+};
+
+// The Part-1.2 class shape: createScene wraps one layer of type T in a new scene.
+template <class T>
+eng::Scene* makeSceneWith() {
+    eng::Scene* scene = eng::Scene::create();
+    if (!scene) return nullptr;
+    if (T* layer = eng::createAndInit<T>()) scene->addChild(layer);
+    return scene;
+}
