@@ -1,0 +1,12 @@
+// The start-up handler: loads the text table, sets the frame interval and runs the
+// loading scene; background and foreground only stop and restart the frame loop.
+#pragma once
+#include "engine/platform/Application.h"
+
+class AppDelegate : public eng::Application {
+public:
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};
