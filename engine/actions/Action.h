@@ -2,6 +2,8 @@
 // of a step that ends inside a frame is handed to the next step of a sequence, so
 // timelines do not drift with the frame rate.
 #pragma once
+#include <cstddef>
+
 #include "engine/core/Ref.h"
 
 namespace eng {
@@ -16,7 +18,7 @@ public:
     // dt seconds of time passing.
     virtual void step(float dt) = 0;
     // Progress 0..1 for finite actions.
-    virtual void update(float t) {}
+    virtual void update(float /*t*/) {}
     virtual Action* clone() const = 0;
     virtual Action* reverse() const;  // null when an action has no reverse
     Node* getTarget() const { return target_; }

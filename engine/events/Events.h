@@ -155,8 +155,9 @@ public:
     std::function<void(const std::string&)> onTextInput;
     std::function<void(const std::string&)> onTextEditing;
 
+    struct Impl;  // public so the dispatch helpers in the .cpp can reach it
+
 private:
-    struct Impl;
     std::unique_ptr<Impl> impl_;
     bool enabled_ = true;
 };

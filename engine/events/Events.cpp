@@ -1,0 +1,346 @@
+#include "engine/events/Events.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+// ---- Touch ------------------------------------------------------------------------------
+
+void Touch::setTouchInfo(int id, const Vec2& viewPoint) {
+    id_ = id;
+    prevPoint_ = started_ ? point_ : viewPoint;
+    point_ = viewPoint;
+    if (!started_) {
+        startPoint_ = viewPoint;
+        started_ = true;
+    }
+}
+
+Vec2 Touch::getLocation() const { return Director::getInstance()->convertToGL(point_); }
+Vec2 Touch::getPreviousLocation() const { return Director::getInstance()->convertToGL(prevPoint_); }
+Vec2 Touch::getStartLocation() const { return Director::getInstance()->convertToGL(startPoint_); }
+
+// ---- listeners -------------------------------------------------------------------------------
+
+template <class T>
+static T* autoreleased(T* l) {
+    if (l) l->autorelease();
+    return l;
+}
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    return autoreleased(new (std::nothrow) EventListenerTouchOneByOne());
+}
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
+    return autoreleased(new (std::nothrow) EventListenerTouchAllAtOnce());
+}
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    return autoreleased(new (std::nothrow) EventListenerKeyboard());
+}
+
+// ---- dispatcher -------------------------------------------------------------------------------
+// Listeners hold plain node pointers. Before each dispatch the running scene is walked
+// in drawing order; a listener is asked only when its node is found in that walk (so a
+// node that has left the scene, or was freed, is never touched), front-most first.
+
+struct EventDispatcher::Impl {
+    struct Entry {
+        EventListener* listener;
+        bool sceneGraph;
+        int fixedPriority;
+        unsigned order;  // registration order, to keep ties stable
+    };
+    std::vector<Entry> entries;
+    unsigned nextOrder = 0;
+    std::map<int, Touch*> touches;
+
+    // Node -> drawing index in the running scene (later = more in front).
+    std::unordered_map<const Node*, int> drawIndex;
+
+    void walk(const Node* node, int& counter) {
+        const auto& children = node->getChildren();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i], counter);
+        drawIndex[node] = counter++;
+        for (; i < children.size(); ++i) walk(children[i], counter);
+    }
+
+    // Listeners in asking order: negative fixed priorities, scene graph front to back,
+    // then positive fixed priorities.
+    std::vector<EventListener*> ordered(EventListener::Type type) {
+        drawIndex.clear();
+        int counter = 0;
+        if (Scene* s = Director::getInstance()->getRunningScene()) walk(s, counter);
+        struct Item { EventListener* l; int group; int key; unsigned order; };
+        std::vector<Item> items;
+        for (const Entry& e : entries) {
+            if (e.listener->getType() != type || !e.listener->isEnabled()) continue;
+            if (e.sceneGraph) {
+                auto it = drawIndex.find(e.listener->getAssociatedNode());
+                if (it == drawIndex.end()) continue;
+                items.push_back({e.listener, 1, -it->second, e.order});
+            } else {
+                items.push_back({e.listener, e.fixedPriority < 0 ? 0 : 2, e.fixedPriority, e.order});
+            }
+        }
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.group != b.group) return a.group < b.group;
+            if (a.key != b.key) return a.key < b.key;
+            return a.order > b.order;  // the later registration of one node is asked first
+        });
+        std::vector<EventListener*> out;
+        out.reserve(items.size());
+        for (auto& it : items) {
+            it.l->retain();
+            out.push_back(it.l);
+        }
+        return out;
+    }
+
+    // A listener may have been removed by an earlier one during this dispatch.
+    bool stillRegistered(EventListener* l) const { return l->isRegistered(); }
+
+    static void releaseAll(std::vector<EventListener*>& v) {
+        for (auto* l : v) l->release();
+        v.clear();
+    }
+};
+
+EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+    for (auto& [id, t] : impl_->touches) t->release();
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node || listener->isRegistered()) return;
+    listener->retain();
+    listener->setAssociatedNode(node);
+    listener->setRegistered(true);
+    impl_->entries.push_back({listener, true, 0, impl_->nextOrder++});
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener || listener->isRegistered()) return;
+    listener->retain();
+    listener->setAssociatedNode(nullptr);
+    listener->setRegistered(true);
+    impl_->entries.push_back({listener, false, priority == 0 ? 1 : priority, impl_->nextOrder++});
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    auto& v = impl_->entries;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it->listener == listener) {
+            listener->setRegistered(false);
+            listener->setAssociatedNode(nullptr);
+            v.erase(it);
+            listener->release();
+            return;
+        }
+    }
+}
+
+static bool isDescendantOf(const Node* node, const Node* ancestor) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    std::vector<EventListener*> doomed;
+    for (const auto& e : impl_->entries) {
+        Node* n = e.listener->getAssociatedNode();
+        if (!n) continue;
+        // Only pointer comparison unless asked for the subtree: the node may be mid-destruction.
+        if (n == node || (recursive && isDescendantOf(n, node))) doomed.push_back(e.listener);
+    }
+    for (auto* l : doomed) removeEventListener(l);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    auto entries = std::move(impl_->entries);
+    impl_->entries.clear();
+    for (auto& e : entries) {
+        e.listener->setRegistered(false);
+        e.listener->setAssociatedNode(nullptr);
+        e.listener->release();
+    }
+}
+
+static bool inputBlocked(bool enabled) {
+    Director* d = Director::getInstance();
+    return !enabled || d->isInTransition() || !d->isAnimating();
+}
+
+void EventDispatcher::dispatchTouchBegan(int id, const Vec2& viewPoint) {
+    if (inputBlocked(enabled_)) return;
+    Touch* touch = nullptr;
+    auto found = impl_->touches.find(id);
+    if (found != impl_->touches.end()) {
+        // A touch that began again without ending: forget the stale one.
+        found->second->release();
+        impl_->touches.erase(found);
+    }
+    touch = new Touch();
+    impl_->touches[id] = touch;
+    touch->setTouchInfo(id, viewPoint);
+
+    Event event(Event::Type::TOUCH);
+    bool swallowed = false;
+    auto oneByOne = impl_->ordered(EventListener::Type::TOUCH_ONE_BY_ONE);
+    for (EventListener* l : oneByOne) {
+        if (!impl_->stillRegistered(l)) continue;
+        auto* tl = static_cast<EventListenerTouchOneByOne*>(l);
+        if (!tl->onTouchBegan) continue;
+        event.setCurrentTarget(tl->getAssociatedNode());
+        if (tl->onTouchBegan(touch, &event)) {
+            tl->claimedTouches.push_back(touch);
+            if (tl->isSwallowTouches()) {
+                swallowed = true;
+                break;
+            }
+        }
+        if (event.isStopped()) break;
+    }
+    Impl::releaseAll(oneByOne);
+    if (swallowed) return;
+    auto all = impl_->ordered(EventListener::Type::TOUCH_ALL_AT_ONCE);
+    std::vector<Touch*> touches{touch};
+    for (EventListener* l : all) {
+        if (!impl_->stillRegistered(l)) continue;
+        auto* tl = static_cast<EventListenerTouchAllAtOnce*>(l);
+        event.setCurrentTarget(tl->getAssociatedNode());
+        if (tl->onTouchesBegan) tl->onTouchesBegan(touches, &event);
+        if (event.isStopped()) break;
+    }
+    Impl::releaseAll(all);
+}
+
+// Moved, ended and cancelled go to the listeners that claimed the touch, then to the
+// all-at-once listeners unless a claimer swallows.
+enum class Phase { Moved, Ended, Cancelled };
+
+static void dispatchLater(EventDispatcher::Impl* impl, int id, const Vec2& viewPoint, Phase phase);
+
+void EventDispatcher::dispatchTouchMoved(int id, const Vec2& viewPoint) {
+    if (inputBlocked(enabled_)) return;
+    dispatchLater(impl_.get(), id, viewPoint, Phase::Moved);
+}
+void EventDispatcher::dispatchTouchEnded(int id, const Vec2& viewPoint) {
+    if (inputBlocked(enabled_)) {
+        // Forget the touch so a later began starts clean, but deliver nothing.
+        auto it = impl_->touches.find(id);
+        if (it != impl_->touches.end()) {
+            for (auto& e : impl_->entries)
+                if (e.listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
+                    auto& c = static_cast<EventListenerTouchOneByOne*>(e.listener)->claimedTouches;
+                    c.erase(std::remove(c.begin(), c.end(), it->second), c.end());
+                }
+            it->second->release();
+            impl_->touches.erase(it);
+        }
+        return;
+    }
+    dispatchLater(impl_.get(), id, viewPoint, Phase::Ended);
+}
+void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& viewPoint) {
+    if (inputBlocked(enabled_)) return;
+    dispatchLater(impl_.get(), id, viewPoint, Phase::Cancelled);
+}
+
+static void dispatchLater(EventDispatcher::Impl* impl, int id, const Vec2& viewPoint, Phase phase) {
+    auto found = impl->touches.find(id);
+    if (found == impl->touches.end()) return;
+    Touch* touch = found->second;
+    touch->retain();
+    touch->setTouchInfo(id, viewPoint);
+    Event event(Event::Type::TOUCH);
+    bool swallowed = false;
+
+    auto oneByOne = impl->ordered(EventListener::Type::TOUCH_ONE_BY_ONE);
+    for (EventListener* l : oneByOne) {
+        auto* tl = static_cast<EventListenerTouchOneByOne*>(l);
+        auto& claimed = tl->claimedTouches;
+        auto it = std::find(claimed.begin(), claimed.end(), touch);
+        if (it == claimed.end()) continue;
+        if (phase != Phase::Moved) claimed.erase(it);
+        if (!impl->stillRegistered(l)) continue;
+        event.setCurrentTarget(tl->getAssociatedNode());
+        if (phase == Phase::Moved && tl->onTouchMoved) tl->onTouchMoved(touch, &event);
+        if (phase == Phase::Ended && tl->onTouchEnded) tl->onTouchEnded(touch, &event);
+        if (phase == Phase::Cancelled && tl->onTouchCancelled) tl->onTouchCancelled(touch, &event);
+        if (tl->isSwallowTouches()) {
+            swallowed = true;
+            break;
+        }
+        if (event.isStopped()) break;
+    }
+    EventDispatcher::Impl::releaseAll(oneByOne);
+    if (phase != Phase::Moved) {
+        // Listeners of nodes that left the scene may still hold the touch.
+        for (auto& e : impl->entries)
+            if (e.listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
+                auto& c = static_cast<EventListenerTouchOneByOne*>(e.listener)->claimedTouches;
+                c.erase(std::remove(c.begin(), c.end(), touch), c.end());
+            }
+    }
+
+    if (!swallowed) {
+        auto all = impl->ordered(EventListener::Type::TOUCH_ALL_AT_ONCE);
+        std::vector<Touch*> touches{touch};
+        for (EventListener* l : all) {
+            if (!impl->stillRegistered(l)) continue;
+            auto* tl = static_cast<EventListenerTouchAllAtOnce*>(l);
+            event.setCurrentTarget(tl->getAssociatedNode());
+            if (phase == Phase::Moved && tl->onTouchesMoved) tl->onTouchesMoved(touches, &event);
+            if (phase == Phase::Ended && tl->onTouchesEnded) tl->onTouchesEnded(touches, &event);
+            if (phase == Phase::Cancelled && tl->onTouchesCancelled) tl->onTouchesCancelled(touches, &event);
+            if (event.isStopped()) break;
+        }
+        EventDispatcher::Impl::releaseAll(all);
+    }
+
+    if (phase != Phase::Moved) {
+        auto again = impl->touches.find(id);
+        if (again != impl->touches.end() && again->second == touch) {
+            impl->touches.erase(again);
+            touch->release();
+        }
+    }
+    touch->release();
+}
+
+static void dispatchKey(EventDispatcher::Impl* impl, KeyCode key, bool pressed) {
+    Event event(Event::Type::KEYBOARD);
+    auto listeners = impl->ordered(EventListener::Type::KEYBOARD);
+    for (EventListener* l : listeners) {
+        if (!impl->stillRegistered(l)) continue;
+        auto* kl = static_cast<EventListenerKeyboard*>(l);
+        event.setCurrentTarget(kl->getAssociatedNode());
+        if (pressed && kl->onKeyPressed) kl->onKeyPressed(key, &event);
+        if (!pressed && kl->onKeyReleased) kl->onKeyReleased(key, &event);
+        if (event.isStopped()) break;
+    }
+    EventDispatcher::Impl::releaseAll(listeners);
+}
+
+void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+    if (inputBlocked(enabled_)) return;
+    dispatchKey(impl_.get(), key, true);
+}
+
+void EventDispatcher::dispatchKeyReleased(KeyCode key) {
+    if (inputBlocked(enabled_)) return;
+    dispatchKey(impl_.get(), key, false);
+}
+
+}  // namespace eng
