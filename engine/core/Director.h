@@ -39,10 +39,18 @@ public:
     bool isAnimating() const { return animating_; }
 
     void runWithScene(Scene* scene);
-    void replaceScene(Scene* scene);  // takes effect at the start of the next frame
+    // Takes effect at the start of the next frame. Swap protocol with transitions
+    // (engine/transitions): when the next scene is a TransitionScene, the running scene
+    // gets no onExit/cleanup now (the transition calls them on its out scene when it
+    // ends); when the running scene is a TransitionScene, the next scene (its in scene)
+    // gets no onEnter (the transition already entered it). Otherwise the old scene gets
+    // onExitTransitionDidStart, onExit, cleanup and the new one onEnter and
+    // onEnterTransitionDidFinish. The director retains the running scene.
+    void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
     bool isSendCleanupToScene() const { return sendCleanupToScene_; }
-    // True while a transition scene runs; input is not delivered then.
+    // True while a transition scene runs (the running scene is a TransitionScene);
+    // input is not delivered then.
     bool isInTransition() const;
 
     // Ends the application: the backend leaves its loop after this frame.
