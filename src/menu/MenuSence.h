@@ -4,6 +4,8 @@
 
 class MenuSence : public SenceBase {
 public:
+    static int baseModeConfirmShowdCount;  // basic-mode notice considered in this process
+
     static eng::Scene* createScene();
     static MenuSence* create();
     bool init() override;

@@ -1,0 +1,40 @@
+#include "app/AppDelegate.h"
+
+#include "app/GameUtil.h"
+#include "app/LoadingSence.h"
+#include "catalogue/GateSence.h"
+#include "menu/MenuSence.h"
+#include "engine/Engine.h"
+
+using namespace eng;
+
+void AppDelegate::initGLContextAttrs() {
+    GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    GLView::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    // A launch is the start of a process as far as the app's statics are concerned.
+    GameUtil::resetProcessState();
+    MenuSence::baseModeConfirmShowdCount = 0;
+    GateSence::itemNo = 1;
+
+    Configuration::getInstance()->loadConfigFile("strings.plist");
+    Director* director = Director::getInstance();
+    if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("Plum Tally"));
+    director->setDisplayStats(false);
+    director->setAnimationInterval(0.025);
+    director->runWithScene(LoadingSence::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { Director::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { Director::getInstance()->startAnimation(); }

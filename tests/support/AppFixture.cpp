@@ -1,0 +1,57 @@
+#include "AppFixture.h"
+
+#include "app/AppDelegate.h"
+#include "engine/core/Director.h"
+#include "engine/storage/UserDefault.h"
+
+AppFixture::AppFixture() {
+    driver_ = std::make_unique<eng::Driver>(eng::DriverOptions{}, [] {
+        return std::unique_ptr<eng::Application>(std::make_unique<AppDelegate>());
+    });
+}
+
+AppFixture::~AppFixture() = default;
+
+void AppFixture::startToMenu(bool consentGiven) {
+    if (!started_) {
+        driver_->start();
+        started_ = true;
+    }
+    // The menu reads the start count when it is built, after loading; a count above 0
+    // means consent was asked and given before.
+    if (consentGiven && eng::UserDefault::getInstance()->getIntegerForKey("appUseTime_new", 0) == 0)
+        setInt("appUseTime_new", 1);
+    ASSERT_TRUE(runUntilScreen("MenuSence")) << "still on " << driver_->screenName();
+}
+
+bool AppFixture::show(eng::Scene* scene, double maxSeconds) {
+    if (!scene) return false;
+    if (!started_) {
+        driver_->start();
+        started_ = true;
+    }
+    eng::Director::getInstance()->replaceScene(scene);
+    driver_->runUntil([&] { return driver_->runningScene() == scene; }, maxSeconds);
+    return driver_->runningScene() == scene;
+}
+
+void AppFixture::restartApp(bool toMenu) {
+    driver_->restart();
+    started_ = true;
+    if (toMenu) ASSERT_TRUE(runUntilScreen("MenuSence")) << "still on " << driver_->screenName();
+}
+
+bool AppFixture::runUntilScreen(const std::string& screenName, double maxSeconds) {
+    driver_->runUntil([&] { return driver_->screenName() == screenName; }, maxSeconds);
+    return driver_->screenName() == screenName;
+}
+
+void AppFixture::setInt(const std::string& key, int value) {
+    eng::UserDefault::getInstance()->setIntegerForKey(key, value);
+}
+void AppFixture::setBool(const std::string& key, bool value) {
+    eng::UserDefault::getInstance()->setBoolForKey(key, value);
+}
+void AppFixture::setString(const std::string& key, const std::string& value) {
+    eng::UserDefault::getInstance()->setStringForKey(key, value);
+}

@@ -1,0 +1,56 @@
+// AppFixture: a GoogleTest fixture that runs the real app headless on virtual time.
+//
+//   class MyTest : public AppFixture {};
+//   TEST_F(MyTest, Something) {
+//       startToMenu();                       // loading done, MenuSence running
+//       show(GateSence::createScene(3));     // any scene, directly, no transition
+//       driver().tap(93, 90);                // input and observations: eng::Driver
+//       restartApp();                        // a new app instance, same data folder
+//   }
+//
+// Each test gets a fresh temporary data folder (the writable folder and the key-value
+// store) and the asset pack named by PLUMTALLY_ASSETS. Helpers:
+//   driver()                  the eng::Driver (tap, advance, texts, takeLog, store, ...)
+//   startToMenu(consent)      starts the app and runs until MenuSence is the screen; with
+//                             consent true (default) the store says consent was given, so
+//                             the first-start dialog does not show
+//   show(scene)               replaces the running scene with `scene` and runs frames until
+//                             it is the running scene; returns false on a time-out
+//   restartApp()              a new app instance on the same data folder (like a new
+//                             process); runs until the menu when `toMenu` is true
+//   layer<T>()                the running screen's layer as T, or null
+//   setInt/setBool/setString  write the store (before or between screens)
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/testing/Driver.h"
+
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture();
+    ~AppFixture() override;
+
+    eng::Driver& driver() { return *driver_; }
+
+    void startToMenu(bool consentGiven = true);
+    bool show(eng::Scene* scene, double maxSeconds = 5.0);
+    void restartApp(bool toMenu = true);
+    bool runUntilScreen(const std::string& screenName, double maxSeconds = 10.0);
+
+    template <class T>
+    T* layer() const {
+        return dynamic_cast<T*>(driver_->runningLayer());
+    }
+
+    static void setInt(const std::string& key, int value);
+    static void setBool(const std::string& key, bool value);
+    static void setString(const std::string& key, const std::string& value);
+
+private:
+    std::unique_ptr<eng::Driver> driver_;
+    bool started_ = false;
+};
