@@ -1,0 +1,435 @@
+// Labels: fonts are resolved once per family and opened once per (file, face, size);
+// each text change is laid out line by line (our own wrapping, so every line can be
+// aligned on its own) and rendered into a fresh RGBA texture that the label owns.
+#include "engine/core/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "engine/core/Renderer.h"
+#include "engine/core/Texture.h"
+#include "engine/storage/FileUtils.h"
+
+namespace eng {
+
+// ---- UTF-8 ----------------------------------------------------------------------------
+
+namespace utf8 {
+namespace {
+// Length of the well-formed sequence at text[i], 0 when malformed.
+size_t sequenceLength(const std::string& text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    size_t n = 0;
+    uint32_t cp = 0;
+    if (c < 0x80) return 1;
+    if ((c & 0xE0) == 0xC0) { n = 2; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { n = 3; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { n = 4; cp = c & 0x07; }
+    else return 0;
+    if (i + n > text.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000)) return 0;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+}  // namespace
+
+std::string sanitize(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = sequenceLength(text, i);
+        if (n == 0) { ++i; continue; }
+        out.append(text, i, n);
+        i += n;
+    }
+    return out;
+}
+
+size_t length(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+std::string prefix(const std::string& text, size_t count) {
+    size_t i = 0, seen = 0;
+    while (i < text.size()) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (seen == count) break;
+            ++seen;
+        }
+        ++i;
+    }
+    return text.substr(0, i);
+}
+
+void popBack(std::string& text) {
+    while (!text.empty()) {
+        const unsigned char c = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((c & 0xC0) != 0x80) break;
+    }
+}
+}  // namespace utf8
+
+// ---- fonts --------------------------------------------------------------------------------
+
+namespace {
+
+struct FontFace {
+    std::string path;
+    int index = 0;
+};
+
+bool looksLikeFontFile(const std::string& name) {
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    for (auto& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == "ttf" || ext == "ttc" || ext == "otf";
+}
+
+void warnOnce(const std::string& what) {
+    static std::set<std::string> warned;
+    if (warned.insert(what).second) std::fprintf(stderr, "label: %s\n", what.c_str());
+}
+
+// Asks fontconfig for `family` (with a Chinese language hint) and accepts the match
+// only when it really covers Chinese: the app's texts are mostly Chinese.
+bool matchWithChinese(const char* family, FontFace& out) {
+    if (!FcInit()) return false;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcPatternAddLangSet(pattern, FC_LANG, langs);
+    FcLangSetDestroy(langs);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    bool ok = false;
+    FcChar8* file = nullptr;
+    FcCharSet* charset = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch) {
+        // 汉 and 字
+        if (FcCharSetHasChar(charset, 0x6C49) && FcCharSetHasChar(charset, 0x5B57)) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            out.path = reinterpret_cast<const char*>(file);
+            out.index = index;
+            ok = true;
+        }
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+FontFace resolveFamily(const std::string& family) {
+    static std::map<std::string, FontFace> resolved;
+    if (auto it = resolved.find(family); it != resolved.end()) return it->second;
+    FontFace face;
+    const char* candidates[] = {family.c_str(), "Noto Sans CJK SC", "LXGW WenKai", "WenQuanYi Zen Hei"};
+    bool found = false;
+    for (const char* candidate : candidates)
+        if ((found = matchWithChinese(candidate, face))) break;
+    if (!found) {
+        for (const char* packed : {"fonts/fallback.ttf", "fonts/huawenyuanti.ttf"}) {
+            const std::string path = FileUtils::getInstance()->fullPathForFilename(packed);
+            if (!path.empty()) { face.path = path; face.index = 0; found = true; break; }
+        }
+    }
+    if (!found) warnOnce("no font with Chinese coverage for \"" + family + "\"");
+    // Not cached when nothing was found: the pack's search paths may be set later.
+    if (found) resolved[family] = face;
+    return face;
+}
+
+FontFace resolveFont(const std::string& name, bool isTTF) {
+    if (isTTF || looksLikeFontFile(name)) {
+        const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+        if (!path.empty()) return {path, 0};
+        warnOnce("font file \"" + name + "\" not found, using the system font");
+        return resolveFamily("Arial");
+    }
+    return resolveFamily(name);
+}
+
+using FontKey = std::tuple<std::string, int, int>;
+std::map<FontKey, TTF_Font*>& fontCache() {
+    static std::map<FontKey, TTF_Font*> cache;
+    return cache;
+}
+
+TTF_Font* openFont(const FontFace& face, int size) {
+    if (face.path.empty()) return nullptr;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        warnOnce(std::string("TTF_Init failed: ") + TTF_GetError());
+        return nullptr;
+    }
+    const FontKey key{face.path, face.index, size};
+    auto& cache = fontCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
+    if (!font) warnOnce("cannot open " + face.path + ": " + TTF_GetError());
+    cache[key] = font;  // a failure is remembered too, so it is not retried per frame
+    return font;
+}
+
+int textWidth(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Splits one paragraph into lines no wider than `maxWidth`: at the last blank that
+// fits when there is one, else between characters (Chinese has no blanks).
+void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, std::vector<std::string>& lines) {
+    std::string rest = paragraph;
+    while (!rest.empty()) {
+        int extent = 0, count = 0;
+        if (TTF_MeasureUTF8(font, rest.c_str(), maxWidth, &extent, &count) != 0 ||
+            size_t(count) >= utf8::length(rest)) {
+            lines.push_back(rest);
+            return;
+        }
+        count = std::max(count, 1);
+        const std::string fits = utf8::prefix(rest, size_t(count));
+        size_t cut = fits.size(), resume = fits.size();
+        // A blank right after the part that fits is a clean break too.
+        if (resume < rest.size() && rest[resume] == ' ') {
+            resume += 1;
+        } else if (const auto blank = fits.find_last_of(' '); blank != std::string::npos && blank > 0) {
+            cut = blank;
+            resume = blank + 1;
+        }
+        lines.push_back(rest.substr(0, cut));
+        rest.erase(0, resume);
+    }
+}
+
+}  // namespace
+
+// ---- Label ---------------------------------------------------------------------------------
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    auto* label = new (std::nothrow) Label();
+    if (label && label->initLabel(text, font, false, fontSize, dimensions, hAlign, vAlign)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    auto* label = new (std::nothrow) Label();
+    if (label && label->initLabel(text, fontFile, true, fontSize, dimensions, hAlign, vAlign)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+Label* Label::create() { return createWithSystemFont("", "Arial", 12); }
+
+Label::~Label() = default;
+
+bool Label::initLabel(const std::string& text, const std::string& font, bool isTTF, float fontSize,
+                      const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    if (!Sprite::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    text_ = utf8::sanitize(text);
+    fontName_ = font.empty() ? "Arial" : font;
+    isTTF_ = isTTF;
+    fontSize_ = fontSize;
+    dimensions_ = dimensions;
+    hAlign_ = hAlign;
+    vAlign_ = vAlign;
+    ready_ = true;
+    relayout();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    std::string clean = utf8::sanitize(text);
+    if (clean == text_ && ready_) return;
+    text_ = std::move(clean);
+    relayout();
+}
+
+void Label::setSystemFontSize(float size) {
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    relayout();
+}
+
+void Label::setSystemFontName(const std::string& font) {
+    fontName_ = font.empty() ? "Arial" : font;
+    isTTF_ = false;
+    relayout();
+}
+
+void Label::setTTFFontName(const std::string& fontFile) {
+    fontName_ = fontFile;
+    isTTF_ = true;
+    relayout();
+}
+
+void Label::setTextColor(const Color4B& color) {
+    if (color.r == textColor_.r && color.g == textColor_.g && color.b == textColor_.b && color.a == textColor_.a)
+        return;
+    textColor_ = color;
+    relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+    dimensions_ = Size(std::max(0.0f, width), std::max(0.0f, height));
+    relayout();
+}
+
+void Label::setAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    if (h == hAlign_ && v == vAlign_) return;
+    hAlign_ = h;
+    vAlign_ = v;
+    relayout();
+}
+
+void Label::setLineHeight(float height) {
+    lineHeight_ = std::max(0.0f, height);
+    relayout();
+}
+
+float Label::getLineHeight() const {
+    if (lineHeight_ > 0) return lineHeight_;
+    const int size = std::max(1, int(std::lround(fontSize_)));
+    TTF_Font* font = openFont(resolveFont(fontName_, isTTF_), size);
+    return font ? float(std::max(TTF_FontLineSkip(font), TTF_FontHeight(font))) : float(size);
+}
+
+std::string Label::resolveSystemFont(const std::string& family, int* faceIndex) {
+    const FontFace face = resolveFamily(family);
+    if (faceIndex) *faceIndex = face.index;
+    return face.path;
+}
+
+void Label::purgeFontCache() {
+    for (auto& [key, font] : fontCache())
+        if (font) TTF_CloseFont(font);
+    fontCache().clear();
+}
+
+void Label::relayout() {
+    if (!ready_) return;
+    lines_.clear();
+    const int size = std::max(1, int(std::lround(fontSize_)));
+    const FontFace face = resolveFont(fontName_, isTTF_);
+    resolvedPath_ = face.path;
+    TTF_Font* font = openFont(face, size);
+
+    const int boxW = int(std::lround(dimensions_.width));
+    const int boxH = int(std::lround(dimensions_.height));
+    int lineStep = size;
+    if (font) {
+        lineStep = lineHeight_ > 0 ? int(std::lround(lineHeight_))
+                                   : std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+        size_t start = 0;
+        while (true) {
+            const size_t nl = text_.find('\n', start);
+            std::string paragraph = text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+            if (boxW > 0 && !paragraph.empty())
+                wrapParagraph(font, paragraph, boxW, lines_);
+            else
+                lines_.push_back(paragraph);
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+    }
+    if (text_.empty()) lines_.clear();
+
+    std::vector<int> widths;
+    int textW = 0;
+    for (const auto& line : lines_) {
+        widths.push_back(font ? textWidth(font, line) : 0);
+        textW = std::max(textW, widths.back());
+    }
+    const int fontH = font ? TTF_FontHeight(font) : size;
+    const int textH = lines_.empty() ? 0 : lineStep * int(lines_.size() - 1) + fontH;
+    const int surfW = boxW > 0 ? boxW : textW;
+    const int surfH = boxH > 0 ? boxH : textH;
+
+    int top = 0;
+    if (boxH > 0) {
+        if (vAlign_ == TextVAlignment::CENTER) top = (surfH - textH) / 2;
+        else if (vAlign_ == TextVAlignment::BOTTOM) top = surfH - textH;
+    }
+    auto lineX = [&](int width) {
+        if (hAlign_ == TextHAlignment::CENTER) return (surfW - width) / 2;
+        if (hAlign_ == TextHAlignment::RIGHT) return surfW - width;
+        return 0;
+    };
+    // Where a caret after the last character goes (content space, y up).
+    if (lines_.empty()) {
+        textEnd_ = Vec2(float(lineX(0)), float(surfH - top - fontH));
+    } else {
+        const int last = int(lines_.size()) - 1;
+        textEnd_ = Vec2(float(lineX(widths[size_t(last)]) + widths[size_t(last)]),
+                        float(surfH - (top + lineStep * last + fontH)));
+    }
+
+    Texture2D* texture = nullptr;
+    if (font && surfW > 0 && surfH > 0 && textW > 0) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, surfW, surfH, 32, SDL_PIXELFORMAT_RGBA32);
+        if (target) {
+            SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, textColor_.r, textColor_.g, textColor_.b, 0));
+            const SDL_Color color{textColor_.r, textColor_.g, textColor_.b, textColor_.a};
+            for (size_t i = 0; i < lines_.size(); ++i) {
+                if (lines_[i].empty() || widths[i] == 0) continue;
+                SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), color);
+                if (!rendered) continue;
+                // Copy, not blend: blending onto transparent pixels would darken the
+                // glyph edges of light text.
+                SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{lineX(widths[i]), top + lineStep * int(i), rendered->w, rendered->h};
+                SDL_BlitSurface(rendered, nullptr, target, &dst);
+                SDL_FreeSurface(rendered);
+            }
+            static unsigned serial = 0;
+            texture = Texture2D::createWithSurface(target, "label#" + std::to_string(++serial));
+        }
+    }
+    setTexture(texture);
+    setTextureRect(Rect(0, 0, float(surfW), float(surfH)));
+    setContentSize(Size(float(surfW), float(surfH)));
+}
+
+void Label::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t opacity) {
+    if (texture_) Sprite::draw(renderer, nodeToWorld, opacity);
+}
+
+}  // namespace eng
