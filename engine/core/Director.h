@@ -75,6 +75,11 @@ public:
     // drain the autorelease pool. dt is the time since the previous frame.
     void mainLoop(float dt);
     void drawScene();
+    // Headless runs draw only when a picture is asked for; mainLoop then skips drawing.
+    void setDrawEnabled(bool enabled) { drawEnabled_ = enabled; }
+    bool isDrawEnabled() const { return drawEnabled_; }
+    // The scene that replaceScene() will make current at the next frame (null when none).
+    Scene* getNextScene() const { return nextScene_; }
     unsigned long getTotalFrames() const { return totalFrames_; }
 
     // Tears down the running scene and caches (between app instances in one process).
@@ -82,6 +87,8 @@ public:
 
 private:
     Director();
+    void setNextScene();
+    bool drawEnabled_ = true;
     Size winSize_{800, 480};
     GLView* glView_ = nullptr;
     double interval_ = 1.0 / 60;

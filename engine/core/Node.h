@@ -145,6 +145,8 @@ public:
 
 protected:
     Node();
+    template <class T, class... Args>
+    friend T* createAndInit(Args&&... args);
     void sortChildrenIfNeeded() const;
 
     Node* parent_ = nullptr;

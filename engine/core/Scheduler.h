@@ -28,6 +28,10 @@ public:
     void performFunctionInMainThread(std::function<void()> fn);
     void runFunctionsInMainThread();  // drains the queue (called by update)
     void setTimeScale(float scale);
+    // Drops every schedule and update (between app instances in one process).
+    void unscheduleAll();
+    // Drops queued main-thread functions without running them.
+    void clearMainThreadQueue();
 
 private:
     struct Impl;

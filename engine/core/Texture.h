@@ -11,6 +11,7 @@
 
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Renderer;
 
 namespace eng {
 
@@ -38,6 +39,7 @@ private:
     Texture2D() = default;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* textureOwner_ = nullptr;  // the renderer texture_ belongs to
     bool ownsTexture_ = true;
     int width_ = 0, height_ = 0;
     bool antiAlias_ = true;

@@ -1,0 +1,151 @@
+#include "engine/core/Director.h"
+
+#include <climits>
+
+#include "engine/actions/Action.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Texture.h"
+#include "engine/events/Events.h"
+#include "engine/transitions/Transitions.h"
+
+namespace eng {
+
+Director* Director::getInstance() {
+    // Never destroyed: worker threads and static destructors may still reach it at exit.
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      clock_(makeRealClock()) {
+    // Actions advance before the schedules of the frame, at the lowest priority value.
+    ActionManager* am = actionManager_.get();
+    scheduler_->scheduleUpdate([am](float dt) { am->update(dt); }, am, INT_MIN, false);
+}
+
+TextureCache* Director::getTextureCache() const { return TextureCache::getInstance(); }
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0) interval_ = seconds;
+}
+
+void Director::stopAnimation() { animating_ = false; }
+void Director::startAnimation() { animating_ = true; }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene || runningScene_) {
+        if (scene && runningScene_) replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    runningScene_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (!runningScene_) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == nextScene_) return;
+    scene->retain();
+    if (nextScene_) {
+        // A second replacement in the same frame wins; the first never ran.
+        nextScene_->release();
+    }
+    nextScene_ = scene;
+    sendCleanupToScene_ = true;
+}
+
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(runningScene_) != nullptr ||
+           dynamic_cast<TransitionScene*>(nextScene_) != nullptr;
+}
+
+void Director::setNextScene() {
+    // A transition takes over the outgoing scene and finishes it itself, and when it
+    // ends it has already entered the incoming one.
+    const bool runningIsTransition = dynamic_cast<TransitionScene*>(runningScene_) != nullptr;
+    const bool nextIsTransition = dynamic_cast<TransitionScene*>(nextScene_) != nullptr;
+    Scene* old = runningScene_;
+    if (!nextIsTransition && old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        if (sendCleanupToScene_) old->cleanup();
+    }
+    runningScene_ = nextScene_;
+    nextScene_ = nullptr;
+    if (old) old->release();
+    if (!runningIsTransition && runningScene_) {
+        runningScene_->onEnter();
+        runningScene_->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::end() { ended_ = true; }
+
+Vec2 Director::convertToGL(const Vec2& p) const { return Vec2(p.x, winSize_.height - p.y); }
+Vec2 Director::convertToUI(const Vec2& p) const { return Vec2(p.x, winSize_.height - p.y); }
+
+void Director::mainLoop(float dt) {
+    if (!animating_ || ended_) {
+        AutoreleasePool::getInstance()->clear();
+        return;
+    }
+    scheduler_->runFunctionsInMainThread();
+    if (nextScene_) setNextScene();
+    scheduler_->update(dt);
+    if (drawEnabled_) drawScene();
+    ++totalFrames_;
+    AutoreleasePool::getInstance()->clear();
+}
+
+void Director::drawScene() {
+    if (!renderer_) return;
+    renderer_->clear(Color4B(0, 0, 0, 255));
+    if (runningScene_) runningScene_->visit(renderer_, AffineTransform::IDENTITY, 255);
+    renderer_->present();
+}
+
+void Director::reset() {
+    TextureCache::getInstance()->shutdown();
+    if (nextScene_) {
+        nextScene_->release();
+        nextScene_ = nullptr;
+    }
+    if (runningScene_) {
+        Scene* s = runningScene_;
+        runningScene_ = nullptr;
+        s->onExitTransitionDidStart();
+        s->onExit();
+        s->cleanup();
+        s->release();
+    }
+    AutoreleasePool::getInstance()->clear();
+    scheduler_->clearMainThreadQueue();
+    scheduler_->unscheduleAll();
+    eventDispatcher_->removeAllEventListeners();
+    eventDispatcher_->onTextInput = nullptr;
+    eventDispatcher_->onTextEditing = nullptr;
+    actionManager_ = std::make_unique<ActionManager>();
+    ActionManager* am = actionManager_.get();
+    scheduler_->scheduleUpdate([am](float dt) { am->update(dt); }, am, INT_MIN, false);
+    AutoreleasePool::getInstance()->clear();
+    TextureCache::getInstance()->removeAllTextures();
+    ended_ = false;
+    animating_ = true;
+    sendCleanupToScene_ = false;
+    totalFrames_ = 0;
+    interval_ = 1.0 / 60;
+}
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+#include "engine/core/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/core/Texture.h"
+
+namespace eng {
+
+Renderer::Renderer(SDL_Renderer* sdl, Size windowSize) : sdl_(sdl), windowSize_(windowSize) {
+    if (sdl_) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::clear(const Color4B& color) {
+    if (!sdl_) return;
+    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(sdl_);
+}
+
+static inline float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+
+void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTransform& nodeToWorld,
+                           const Color3B& color, uint8_t opacity, bool flipX, bool flipY) {
+    if (!sdl_ || !texture || opacity == 0) return;
+    SDL_Texture* tex = texture->getSDLTexture(this);
+    if (!tex) return;
+    const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+    if (tw <= 0 || th <= 0) return;
+    // SDL_RenderGeometry wants texture coordinates inside [0, 1].
+    float u0 = clamp01(rect.getMinX() / tw), u1 = clamp01(rect.getMaxX() / tw);
+    float v0 = clamp01(rect.getMinY() / th), v1 = clamp01(rect.getMaxY() / th);
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const float w = rect.size.width, h = rect.size.height;
+    const float H = targetDepth_ > 0 ? targets_[targetDepth_ - 1].size.height : windowSize_.height;
+    const SDL_Color c{color.r, color.g, color.b, opacity};
+    auto vert = [&](float x, float y, float u, float v) {
+        Vec2 p = nodeToWorld.apply(Vec2(x, y));
+        return SDL_Vertex{SDL_FPoint{p.x, H - p.y}, c, SDL_FPoint{u, v}};
+    };
+    // Node space is y up with the image's top row at y = h.
+    const SDL_Vertex verts[4] = {vert(0, h, u0, v0), vert(w, h, u1, v0), vert(0, 0, u0, v1), vert(w, 0, u1, v1)};
+    static const int indices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(sdl_, tex, verts, 4, indices, 6);
+}
+
+void Renderer::drawSolidRect(const Rect& r, const AffineTransform& nodeToWorld, const Color4B& color,
+                             uint8_t opacity) {
+    if (!sdl_) return;
+    const uint8_t a = uint8_t(unsigned(color.a) * opacity / 255);
+    if (a == 0) return;
+    const float H = targetDepth_ > 0 ? targets_[targetDepth_ - 1].size.height : windowSize_.height;
+    const SDL_Color c{color.r, color.g, color.b, a};
+    auto vert = [&](float x, float y) {
+        Vec2 p = nodeToWorld.apply(Vec2(x, y));
+        return SDL_Vertex{SDL_FPoint{p.x, H - p.y}, c, SDL_FPoint{0, 0}};
+    };
+    const SDL_Vertex verts[4] = {vert(r.getMinX(), r.getMaxY()), vert(r.getMaxX(), r.getMaxY()),
+                                 vert(r.getMinX(), r.getMinY()), vert(r.getMaxX(), r.getMinY())};
+    static const int indices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(sdl_, nullptr, verts, 4, indices, 6);
+}
+
+void Renderer::pushTarget(SDL_Texture* target, Size targetSize) {
+    if (!sdl_ || targetDepth_ >= int(sizeof(targets_) / sizeof(targets_[0]))) return;
+    targets_[targetDepth_++] = {target, targetSize};
+    SDL_SetRenderTarget(sdl_, target);
+}
+
+void Renderer::popTarget() {
+    if (!sdl_ || targetDepth_ == 0) return;
+    --targetDepth_;
+    SDL_SetRenderTarget(sdl_, targetDepth_ > 0 ? targets_[targetDepth_ - 1].texture : nullptr);
+}
+
+void Renderer::present() {
+    if (sdl_) SDL_RenderPresent(sdl_);
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+    if (!sdl_) return false;
+    // Reading with no rectangle returns the viewport (the letterboxed picture in a window)
+    // in output pixels.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(sdl_, &viewport);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    const int w = int(viewport.w * sx + 0.5f), h = int(viewport.h * sy + 0.5f);
+    if (w <= 0 || h <= 0) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace eng
