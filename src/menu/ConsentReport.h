@@ -1,0 +1,6 @@
+// Tells the host activity whether the user agreed to the privacy documents: first the
+// static method that returns the activity, then the activity's consent method. A missing
+// method or a null activity skips the rest; the Java side's answer is not observed.
+#pragma once
+
+void reportConsent(bool agreed);
