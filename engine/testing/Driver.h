@@ -22,6 +22,11 @@ struct DriverOptions {
     int width = 800, height = 480;
     unsigned seed = 1;      // srand/std::rand seed; virtual epoch start is fixed too
     double epochStart = 1767225600.0;  // 2026-01-01 00:00:00 UTC
+    // Each frame first waits for the texture loader, so runs do not depend on decoding
+    // speed. Off: completions arrive whenever the loader thread delivers them.
+    bool syncTextureLoads = true;
+    // Draw every frame (benchmarks); otherwise the picture is drawn only for a screenshot.
+    bool drawEveryFrame = false;
 };
 
 struct ShownText {
@@ -72,6 +77,8 @@ public:
     // Runs a step file (see docs); prints observations to `out`; returns false on a failed step.
     bool play(const std::string& stepFile, std::string& out);
     bool playSteps(const std::vector<std::string>& lines, std::string& out);
+    // Why the last play() stopped early ("line 3: unknown step \"jump\"").
+    const std::string& lastError() const;
 
 private:
     struct Impl;

@@ -1,0 +1,143 @@
+#include "engine/platform/Main.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/testing/Driver.h"
+
+namespace eng {
+
+namespace {
+
+void printHelp(const ProgramInfo& info) {
+    std::printf(
+        "Usage: %s [options]\n"
+        "\n"
+        "Options:\n"
+        "  --help               show this help and exit\n"
+        "  --version            show the version and exit\n"
+        "  --data-dir DIR       folder for saved progress and records (default: the user's data folder)\n"
+        "  --assets DIR         folder of the asset pack (default: $PLUMTALLY_ASSETS, else the built pack)\n"
+        "  --size WxH           window size in points (default: 800x480)\n"
+        "  --headless --play FILE\n"
+        "                       play a step file without a window and print what it observes\n"
+        "  --print-store        print the saved values as key=value lines and exit\n",
+        info.name.c_str());
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const ProgramInfo& info,
+               std::function<std::unique_ptr<Application>()> factory) {
+    std::string dataDir, assetsDir, playFile;
+    int width = 800, height = 480;
+    bool headless = false, printStore = false;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s: %s needs %s\n", info.name.c_str(), a.c_str(), what);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            printHelp(info);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("%s %s\n", info.name.c_str(), info.version.c_str());
+            return 0;
+        } else if (a == "--data-dir") {
+            const char* v = value("a folder");
+            if (!v) return 2;
+            dataDir = v;
+        } else if (a == "--assets") {
+            const char* v = value("a folder");
+            if (!v) return 2;
+            assetsDir = v;
+        } else if (a == "--size") {
+            const char* v = value("WxH");
+            if (!v) return 2;
+            if (!parseSize(v, width, height)) {
+                std::fprintf(stderr, "%s: bad size \"%s\" (expected e.g. 800x480)\n", info.name.c_str(), v);
+                return 2;
+            }
+        } else if (a == "--headless") {
+            headless = true;
+        } else if (a == "--play") {
+            const char* v = value("a step file");
+            if (!v) return 2;
+            playFile = v;
+        } else if (a == "--print-store") {
+            printStore = true;
+        } else {
+            std::fprintf(stderr, "%s: unknown option \"%s\" (see --help)\n", info.name.c_str(), a.c_str());
+            return 2;
+        }
+    }
+
+    if (assetsDir.empty()) {
+        const char* env = std::getenv("PLUMTALLY_ASSETS");
+        assetsDir = env && *env ? env : PLUMTALLY_DEFAULT_ASSETS;
+    }
+    FileUtils* fu = FileUtils::getInstance();
+    if (!dataDir.empty()) fu->setWritablePath(dataDir);
+
+    if (printStore) {
+        for (auto& [k, v] : UserDefault::getInstance()->dumpAsText()) std::printf("%s=%s\n", k.c_str(), v.c_str());
+        return 0;
+    }
+
+    if (headless || !playFile.empty()) {
+        if (playFile.empty()) {
+            std::fprintf(stderr, "%s: --headless needs --play FILE\n", info.name.c_str());
+            return 2;
+        }
+        DriverOptions opt;
+        opt.dataDir = dataDir;  // empty: a fresh temporary folder, removed afterwards
+        opt.assetsDir = assetsDir;
+        opt.width = width;
+        opt.height = height;
+        int rc = 0;
+        {
+            Driver driver(opt, factory);
+            driver.start();
+            std::string out;
+            bool ok = driver.play(playFile, out);
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            std::fflush(stdout);
+            if (!ok) {
+                std::fprintf(stderr, "%s: %s\n", info.name.c_str(), driver.lastError().c_str());
+                rc = 1;
+            }
+        }
+        return rc;
+    }
+
+    fu->setSearchPaths({assetsDir});
+    WindowOptions wo;
+    wo.title = info.title.empty() ? info.name : info.title;
+    wo.width = width;
+    wo.height = height;
+    return runWindow(wo, factory);
+}
+
+}  // namespace eng

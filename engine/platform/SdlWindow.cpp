@@ -1,0 +1,213 @@
+#include "engine/platform/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <thread>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Texture.h"
+#include "engine/events/Events.h"
+#include "engine/platform/Application.h"
+
+namespace eng {
+
+namespace {
+
+KeyCode mapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::KEY_BACK;  // the desktop's and Android's Back
+        case SDLK_BACKSPACE: return KeyCode::KEY_BACKSPACE;
+        case SDLK_TAB: return KeyCode::KEY_TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::KEY_RETURN;
+        case SDLK_SPACE: return KeyCode::KEY_SPACE;
+        case SDLK_LEFT: return KeyCode::KEY_LEFT_ARROW;
+        case SDLK_RIGHT: return KeyCode::KEY_RIGHT_ARROW;
+        case SDLK_UP: return KeyCode::KEY_UP_ARROW;
+        case SDLK_DOWN: return KeyCode::KEY_DOWN_ARROW;
+        case SDLK_F11: return KeyCode::KEY_F11;
+        case SDLK_PAUSE: return KeyCode::KEY_PAUSE;
+        default: return KeyCode::KEY_OTHER;
+    }
+}
+
+class Window {
+public:
+    Window(const WindowOptions& o) : opt_(o) {}
+
+    bool open() {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "plumtally: cannot start video: %s\n", SDL_GetError());
+            return false;
+        }
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        if (!TTF_WasInit()) TTF_Init();
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
+                                   opt_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            std::fprintf(stderr, "plumtally: cannot open a window: %s\n", SDL_GetError());
+            return false;
+        }
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl_) {
+            std::fprintf(stderr, "plumtally: cannot create a renderer: %s\n", SDL_GetError());
+            return false;
+        }
+        // The logical size keeps the picture's aspect when the window is resized (bars
+        // fill the rest), and SDL maps mouse coordinates back into it for us.
+        SDL_RenderSetLogicalSize(sdl_, opt_.width, opt_.height);
+        renderer_ = std::make_unique<Renderer>(sdl_, Size(float(opt_.width), float(opt_.height)));
+        Director* d = Director::getInstance();
+        d->setRenderer(renderer_.get());
+        d->setWinSize(Size(float(opt_.width), float(opt_.height)));
+        d->setDrawEnabled(true);
+        SDL_StartTextInput();
+        return true;
+    }
+
+    ~Window() {
+        Director::getInstance()->setRenderer(nullptr);
+        renderer_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    void handle(const SDL_Event& e, Application* app) {
+        Director* d = Director::getInstance();
+        EventDispatcher* disp = d->getEventDispatcher();
+        const bool inputOpen = d->isAnimating() && !d->isInTransition();
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                if (app) app->applicationDidEnterBackground();
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+                if (app) app->applicationWillEnterForeground();
+                break;
+            case SDL_WINDOWEVENT:
+                // On the desktop a minimised window is the app in the background.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && app) app->applicationDidEnterBackground();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED && app && !d->isAnimating())
+                    app->applicationWillEnterForeground();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                // Touches arrive here too, as SDL's touch-to-mouse events, already in
+                // logical coordinates.
+                if (e.button.button == SDL_BUTTON_LEFT && inputOpen) {
+                    mouseDown_ = true;
+                    disp->dispatchTouchBegan(0, Vec2(float(e.button.x), float(e.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) {
+                    if (inputOpen) disp->dispatchTouchMoved(0, Vec2(float(e.motion.x), float(e.motion.y)));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    Vec2 p(float(e.button.x), float(e.button.y));
+                    if (inputOpen) disp->dispatchTouchEnded(0, p);
+                    else disp->dispatchTouchCancelled(0, p);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (!e.key.repeat) {
+                        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    }
+                    break;
+                }
+                if (inputOpen && !e.key.repeat) disp->dispatchKeyPressed(mapKey(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym != SDLK_F11 && inputOpen) disp->dispatchKeyReleased(mapKey(e.key.keysym.sym));
+                break;
+            case SDL_TEXTINPUT:
+                if (inputOpen && disp->onTextInput) disp->onTextInput(e.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                if (inputOpen && disp->onTextEditing) disp->onTextEditing(e.edit.text);
+                break;
+            default: break;
+        }
+    }
+
+    int run(Application* app) {
+        using clock = std::chrono::steady_clock;
+        Director* d = Director::getInstance();
+        auto last = clock::now();
+        auto next = last;
+        bool wasAnimating = d->isAnimating();
+        while (!quit_ && !d->isEnded()) {
+            SDL_Event e;
+            if (!d->isAnimating()) {
+                // Stopped (in the background): wait for events instead of spinning.
+                if (SDL_WaitEventTimeout(&e, 100)) handle(e, app);
+                wasAnimating = false;
+                continue;
+            }
+            while (SDL_PollEvent(&e)) handle(e, app);
+            if (quit_ || d->isEnded()) break;
+            auto now = clock::now();
+            if (!wasAnimating) {
+                // Time spent stopped is not handed to the scene as one huge frame.
+                last = now - std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(
+                                 d->getAnimationInterval()));
+                next = now;
+                wasAnimating = true;
+            }
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            d->mainLoop(dt);  // updates, draws and presents
+            const auto interval =
+                std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(d->getAnimationInterval()));
+            next += interval;
+            now = clock::now();
+            // Deadlines advance by whole intervals, so the rate does not drift; after a
+            // slow frame the schedule restarts from now, so lag never exceeds one frame.
+            if (next < now - interval) next = now;
+            std::this_thread::sleep_until(next);
+        }
+        return 0;
+    }
+
+private:
+    WindowOptions opt_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+};
+
+}  // namespace
+
+int runWindow(const WindowOptions& options, const std::function<std::unique_ptr<Application>()>& factory) {
+    Window window(options);
+    if (!window.open()) return 1;
+    AudioEngine::useVirtualPlayer(false);
+    std::unique_ptr<Application> app = factory ? factory() : nullptr;
+    if (!app) return 1;
+    app->initGLContextAttrs();
+    if (!app->applicationDidFinishLaunching()) return 1;
+    int rc = window.run(app.get());
+    Director::getInstance()->reset();
+    AudioEngine::getInstance()->end();
+    app.reset();
+    return rc;
+}
+
+}  // namespace eng

@@ -1,0 +1,20 @@
+// The desktop backend: a resizable SDL window whose picture keeps its aspect (the
+// engine's logical size, letterboxed), real time, SDL_mixer audio.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Application;
+
+struct WindowOptions {
+    std::string title = "Plum Tally";
+    int width = 800, height = 480;
+};
+
+// Runs the app until it ends or the window is closed; returns the process exit code.
+int runWindow(const WindowOptions& options, const std::function<std::unique_ptr<Application>()>& factory);
+
+}  // namespace eng
