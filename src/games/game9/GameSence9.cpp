@@ -1,0 +1,107 @@
+#include "games/game9/GameSence9.h"
+
+#include <cstdio>
+
+#include "catalogue/GateSence.h"
+
+using namespace eng;
+
+int GameSence9::id = 1;
+bool GameSence9::isChangeMusic = true;
+
+namespace {
+// Key centres in percent of the window width: eight equal columns.
+constexpr float kKeyX[8] = {6.25f, 18.75f, 31.25f, 43.75f, 56.25f, 68.75f, 81.25f, 93.75f};
+}  // namespace
+
+Scene* GameSence9::createScene(int level, bool restartMusic) {
+    id = level;
+    isChangeMusic = restartMusic;
+    return makeSceneWith<GameSence9>();
+}
+
+GameSence9* GameSence9::create() { return createAndInit<GameSence9>(); }
+
+bool GameSence9::init() {
+    if (!SenceBase::init()) return false;
+    // The keys are the music here: silence whatever the previous screen played.
+    AudioEngine* audio = AudioEngine::getInstance();
+    if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
+
+    curPuId = 1;
+    puCount = 11;
+    isTouchReady = false;
+
+    addBackground("gamebg9.png");
+    backBtn = addSprite("btn_fallback.png", 93, 90);
+    puSprite = addSprite("game9_pu1.png", 50, 62);
+    prevBtn = addSprite("game9_btn_prev.png", 8, 50, 0.35f);
+    nextBtn = addSprite("game9_btn_next.png", 92, 50, 0.35f);
+    for (int n = 1; n <= 8; ++n) {
+        std::snprintf(buf, sizeof buf, "%s%d%s", "game9_", n, ".png");
+        addObjSprite(buf, n, n);
+    }
+
+    isTouchReady = true;
+    registerTouchAndKeys();
+    return true;
+}
+
+void GameSence9::update(float) {}
+
+void GameSence9::addObjSprite(const char* file, int keyNumber, int tag) {
+    Sprite* key = addSprite(file, kKeyX[keyNumber - 1], 0);
+    if (!key) return;
+    key->setAnchorPoint(Vec2(0.5f, 0.0f));
+    key->setTag(tag);
+    keys.push_back(key);
+}
+
+int GameSence9::getPrevPuId(int sheet) const { return sheet <= 1 ? puCount : sheet - 1; }
+
+int GameSence9::getNextPuId(int sheet) const { return sheet < puCount ? sheet + 1 : 1; }
+
+void GameSence9::showSheet(int sheet) {
+    curPuId = sheet;
+    std::snprintf(buf, sizeof buf, "%s%d%s", "game9_pu", sheet, ".png");
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(buf);
+    // A missing sheet picture leaves the previous one rather than a blank page.
+    if (texture && puSprite) puSprite->setTexture(texture);
+}
+
+bool GameSence9::onTouchBegan(Touch* touch, Event*) {
+    const Vec2 p = touch->getLocation();
+    if (hit(backBtn, p)) {
+        keyback();
+        return true;
+    }
+    if (!isTouchReady) return true;
+
+    if (hit(prevBtn, p)) {
+        playButtonSound();
+        scaleOnce(prevBtn, 0.35f);
+        showSheet(getPrevPuId(curPuId));
+        return true;
+    }
+    if (hit(nextBtn, p)) {
+        playButtonSound();
+        scaleOnce(nextBtn, 0.35f);
+        showSheet(getNextPuId(curPuId));
+        return true;
+    }
+    for (Sprite* key : keys) {
+        if (!hit(key, p)) continue;
+        FadeOut* flash = FadeOut::create(0.05f);
+        key->runAction(Sequence::create(flash, flash->reverse()));
+        std::snprintf(buf, sizeof buf, "%s%d%s", "game9_", key->getTag(), ".mp3");
+        playEffect(buf);
+        break;
+    }
+    return true;
+}
+
+void GameSence9::keyback() {
+    playButtonSound();
+    int entry = UserDefault::getInstance()->getIntegerForKey("savedItemNo", 1);
+    goTo(GateSence::createScene(entry), SceneTransition::FadeDown);
+}

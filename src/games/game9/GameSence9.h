@@ -1,0 +1,43 @@
+// Free-play number keyboard: eight keys along the bottom edge play their notes, and
+// two arrows page through eleven song sheets in a ring. No levels, no score, no end.
+#pragma once
+#include <vector>
+
+#include "app/SenceBase.h"
+
+class GameSence9 : public SenceBase {
+public:
+    // Kept for the common game interface; this game has no levels and reads neither.
+    static int id;
+    static bool isChangeMusic;
+
+    static eng::Scene* createScene(int level, bool restartMusic);
+    static GameSence9* create();
+    bool init() override;
+    void update(float dt) override;
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void keyback() override;
+
+    void addObjSprite(const char* file, int keyNumber, int tag);
+    int getPrevPuId(int sheet) const;
+    int getNextPuId(int sheet) const;
+
+    int getCurrentSheet() const { return curPuId; }
+    eng::Sprite* getSheetSprite() const { return puSprite; }
+    eng::Sprite* getPrevButton() const { return prevBtn; }
+    eng::Sprite* getNextButton() const { return nextBtn; }
+    eng::Sprite* getBackButton() const { return backBtn; }
+    const std::vector<eng::Sprite*>& getKeys() const { return keys; }
+
+private:
+    void showSheet(int sheet);
+
+    int curPuId = 1;
+    int puCount = 11;
+    bool isTouchReady = false;
+    eng::Sprite* puSprite = nullptr;
+    eng::Sprite* prevBtn = nullptr;
+    eng::Sprite* nextBtn = nullptr;
+    eng::Sprite* backBtn = nullptr;
+    std::vector<eng::Sprite*> keys;  // creation order; tag = key number
+};
