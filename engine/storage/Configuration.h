@@ -2,6 +2,7 @@
 // a missing key, gives empty texts; the first miss of each key is logged once.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
 private:
     Configuration() = default;
     std::map<std::string, PlistValue> values_;
+    mutable std::set<std::string> missReported_;  // each missing key is logged once
 };
 
 }  // namespace eng

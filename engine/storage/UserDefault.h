@@ -1,8 +1,9 @@
 // The persistent key-value store: typed integer, boolean and string values with
-// defaults. Every set is written through at once (temp file + rename), so a value set
-// before the process is killed is there at the next start. A corrupt file is reported
-// once on stderr, moved aside, and the store starts from defaults; an unwritable folder
-// keeps values in memory.
+// defaults. Every set is written through at once (temp file + fsync + rename), so a
+// value set before the process is killed is there at the next start, and a kill in the
+// middle of a write leaves the previous file whole. A corrupt file is reported once on
+// stderr, moved aside, and the store starts from defaults; an unwritable folder keeps
+// values in memory.
 #pragma once
 #include <map>
 #include <mutex>
@@ -22,7 +23,7 @@ public:
     bool hasKey(const std::string& key);
     void deleteValueForKey(const std::string& key);
     void flush() {}  // nothing to do: values are written through
-    // "key=value" per stored key, sorted by key.
+    // Stored keys with their values as text (booleans "true"/"false"), sorted by key.
     std::map<std::string, std::string> dumpAsText();
     // The store's file path (in the writable folder).
     std::string getFilePath() const;
@@ -34,8 +35,11 @@ private:
     struct Entry { char type; std::string value; };  // 'i', 'b' or 's'
     void ensureLoaded();
     void save();
+    void set(const std::string& key, char type, std::string value);
     std::mutex mutex_;
     bool loaded_ = false;
+    bool writeFailureReported_ = false;
+    std::string loadedPath_;  // the file the values came from; a new writable folder reloads
     std::map<std::string, Entry> values_;
 };
 

@@ -1,0 +1,133 @@
+#include "engine/storage/FileUtils.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSeparator(std::string path) {
+    if (!path.empty() && path.back() != '/') path.push_back('/');
+    return path;
+}
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+bool regularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+// The folder a desktop user expects per-app data in: $XDG_DATA_HOME, else ~/.local/share.
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && xdg[0] == '/') return withSeparator(xdg) + "plumtally/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return withSeparator(home) + ".local/share/plumtally/";
+    return withSeparator(fs::temp_directory_path().string()) + "plumtally/";
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& file) const {
+    if (file.empty()) return "";
+    if (isAbsolute(file)) return regularFile(file) ? file : "";
+    for (const std::string& dir : searchPaths_) {
+        std::string candidate = dir + file;
+        if (regularFile(candidate)) return candidate;
+    }
+    return "";
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const std::string& p : paths)
+        if (!p.empty()) searchPaths_.push_back(withSeparator(p));
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (path.empty()) return;
+    std::string p = withSeparator(path);
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), p);
+    else
+        searchPaths_.push_back(p);
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (writablePath_.empty()) {
+        // Computed lazily so that a test or the command line can set it before first use.
+        const_cast<FileUtils*>(this)->setWritablePath(defaultWritablePath());
+    }
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = withSeparator(path);
+    std::error_code ec;
+    fs::create_directories(writablePath_, ec);
+    if (ec) std::fprintf(stderr, "cannot create the data folder %s: %s\n", writablePath_.c_str(), ec.message().c_str());
+}
+
+bool FileUtils::isFileExist(const std::string& path) const { return !fullPathForFilename(path).empty(); }
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    std::error_code ec;
+    if (isAbsolute(path)) return fs::is_directory(path, ec);
+    for (const std::string& dir : searchPaths_)
+        if (fs::is_directory(dir + path, ec)) return true;
+    return false;
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
+}
+
+bool FileUtils::createDirectory(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& path) const {
+    const std::string full = fullPathForFilename(path);
+    if (full.empty()) return {};
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return {};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FileUtils::getStringFromFile(const std::string& path) const {
+    const std::string full = fullPathForFilename(path);
+    if (full.empty()) return "";
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return "";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = (std::fclose(f) == 0) && ok;
+    return ok;
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) {
+    return writeStringToFile(std::string(data.begin(), data.end()), path);
+}
+
+}  // namespace eng
