@@ -557,8 +557,10 @@ void MenuSence::gotoGateSenceAndStartFCM() {
     if (!GameUtil::isFcmThreadStart) {
         GameUtil::isFcmThreadStart = true;
         GameUtil::fcmMinute = UserDefault::getInstance()->getIntegerForKey("user_selectedd_percent", 80) + 10;
+        std::shared_ptr<Clock> clock = Director::getInstance()->getClockShared();
+        double startedAt = clock ? clock->monotonic() : 0.0;
         try {
-            std::thread(startFangChenMiThread, GameUtil::fcmMinute, Director::getInstance()->getClockShared(),
+            std::thread(startFangChenMiThread, GameUtil::fcmMinute, std::move(clock), startedAt,
                         GameUtil::processGeneration)
                 .detach();
         } catch (const std::system_error& e) {
@@ -572,12 +574,14 @@ void MenuSence::gotoGateSenceAndStartFCM() {
     goTo(GateSence::createScene(savedItemNo), SceneTransition::Fade);
 }
 
-void MenuSence::startFangChenMiThread(int minutes, std::shared_ptr<Clock> clock, int generation) {
+void MenuSence::startFangChenMiThread(int minutes, std::shared_ptr<Clock> clock, double startedAt,
+                                      int generation) {
     if (!clock) return;
-    const double started = clock->monotonic();
     const double limit = minutes > 0 ? minutes * 60.0 : 0.0;
-    // A false return means the engine is shutting down: the run is over anyway.
-    if (limit > 0 && !clock->sleepFor(limit)) return;
+    // Sleeps are measured from the start, so a worker that runs late does not push the
+    // end further out. A false return means the engine is shutting down.
+    double remaining = startedAt + limit - clock->monotonic();
+    if (remaining > 0 && !clock->sleepFor(remaining)) return;
 
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     scheduler->performFunctionInMainThread([generation] {
@@ -588,8 +592,7 @@ void MenuSence::startFangChenMiThread(int minutes, std::shared_ptr<Clock> clock,
         audio->playBackgroundMusic("parentgate_fcm_timeup.mp3", false);
     });
 
-    // Measured from the start, so a late wake-up does not push the end further out.
-    double remaining = started + limit + 4.0 - clock->monotonic();
+    remaining = startedAt + limit + 4.0 - clock->monotonic();
     if (remaining > 0 && !clock->sleepFor(remaining)) return;
     scheduler->performFunctionInMainThread([generation] {
         if (generation != GameUtil::processGeneration) return;

@@ -55,7 +55,9 @@ public:
     void gotoGateSenceAndStartFCM();
     // Body of the play-time worker. It gets everything it needs as arguments and never
     // touches the menu, which is usually gone long before the limit runs out.
-    static void startFangChenMiThread(int minutes, std::shared_ptr<eng::Clock> clock, int generation);
+    // `startedAt` is the clock's reading when the list was first opened.
+    static void startFangChenMiThread(int minutes, std::shared_ptr<eng::Clock> clock, double startedAt,
+                                      int generation);
 
     // ---- observations for tests and the step player ------------------------------------------
     bool isFirstStartShown() const { return firstShown; }

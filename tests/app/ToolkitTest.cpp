@@ -78,6 +78,7 @@ TEST_F(LocalTimeUtc, DateTimeTextHasNoZeroPadding) {
 class ToolkitScene : public AppFixture {
 protected:
     SenceBase* showPlainLayer() {
+        startToMenu();
         eng::Scene* scene = makeSceneWith<SenceBase>();
         EXPECT_TRUE(show(scene));
         return dynamic_cast<SenceBase*>(driver().runningLayer());

@@ -13,10 +13,7 @@ AppFixture::AppFixture() {
 AppFixture::~AppFixture() = default;
 
 void AppFixture::startToMenu(bool consentGiven) {
-    if (!started_) {
-        driver_->start();
-        started_ = true;
-    }
+    ensureStarted();
     // The menu reads the start count when it is built, after loading; a count above 0
     // means consent was asked and given before.
     if (consentGiven && eng::UserDefault::getInstance()->getIntegerForKey("appUseTime_new", 0) == 0)
@@ -25,11 +22,13 @@ void AppFixture::startToMenu(bool consentGiven) {
 }
 
 bool AppFixture::show(eng::Scene* scene, double maxSeconds) {
-    if (!scene) return false;
-    if (!started_) {
-        driver_->start();
-        started_ = true;
+    // The scene was built before this call, so the app must already be past loading
+    // (the loading screen would replace it with the menu).
+    if (!started_ || driver_->screenName() == "LoadingSence") {
+        ADD_FAILURE() << "show() needs a running app past loading: call startToMenu() first";
+        return false;
     }
+    if (!scene) return false;
     eng::Director::getInstance()->replaceScene(scene);
     driver_->runUntil([&] { return driver_->runningScene() == scene; }, maxSeconds);
     return driver_->runningScene() == scene;
@@ -46,12 +45,23 @@ bool AppFixture::runUntilScreen(const std::string& screenName, double maxSeconds
     return driver_->screenName() == screenName;
 }
 
+void AppFixture::ensureStarted() {
+    // The store lives in the driver's data folder only once the app has launched.
+    if (!started_) {
+        driver_->start();
+        started_ = true;
+    }
+}
+
 void AppFixture::setInt(const std::string& key, int value) {
+    ensureStarted();
     eng::UserDefault::getInstance()->setIntegerForKey(key, value);
 }
 void AppFixture::setBool(const std::string& key, bool value) {
+    ensureStarted();
     eng::UserDefault::getInstance()->setBoolForKey(key, value);
 }
 void AppFixture::setString(const std::string& key, const std::string& value) {
+    ensureStarted();
     eng::UserDefault::getInstance()->setStringForKey(key, value);
 }

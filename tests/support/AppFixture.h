@@ -15,11 +15,15 @@
 //                             consent true (default) the store says consent was given, so
 //                             the first-start dialog does not show
 //   show(scene)               replaces the running scene with `scene` and runs frames until
-//                             it is the running scene; returns false on a time-out
+//                             it is the running scene; returns false on a time-out. Build
+//                             the scene after startToMenu(): scenes read the window size,
+//                             the text table and the store when they are created
 //   restartApp()              a new app instance on the same data folder (like a new
 //                             process); runs until the menu when `toMenu` is true
 //   layer<T>()                the running screen's layer as T, or null
-//   setInt/setBool/setString  write the store (before or between screens)
+//   setInt/setBool/setString  write the store; the app is started first if it is not
+//                             running yet (loading takes frames, so values set right
+//                             after the start are there when the menu is built)
 #pragma once
 #include <gtest/gtest.h>
 
@@ -46,11 +50,12 @@ protected:
         return dynamic_cast<T*>(driver_->runningLayer());
     }
 
-    static void setInt(const std::string& key, int value);
-    static void setBool(const std::string& key, bool value);
-    static void setString(const std::string& key, const std::string& value);
+    void setInt(const std::string& key, int value);
+    void setBool(const std::string& key, bool value);
+    void setString(const std::string& key, const std::string& value);
 
 private:
+    void ensureStarted();
     std::unique_ptr<eng::Driver> driver_;
     bool started_ = false;
 };

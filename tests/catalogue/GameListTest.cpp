@@ -1,0 +1,117 @@
+// The game list: centring on the stored entry, the swipe hint, choosing, going back.
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/GameUtil.h"
+#include "catalogue/GateSence.h"
+#include "engine/Engine.h"
+#include "engine/ui/Widgets.h"
+
+class GameList : public AppFixture {
+protected:
+    GateSence* openFromMenu() {
+        driver().tap(50, 42);  // start
+        EXPECT_TRUE(runUntilScreen("GateSence", 3.0));
+        driver().advance(1.1);  // the fade
+        return layer<GateSence>();
+    }
+    eng::Vec2 itemCentre(GateSence* list, int index) {
+        return driver().worldCenterOf(list->getListView()->getItem(index));
+    }
+};
+
+TEST_F(GameList, ReopensCentredOnTheStoredEntryAfterARestart) {
+    startToMenu();
+    GateSence* list = openFromMenu();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getListView()->getItems().size(), 16u);
+    // Scroll so entry 7 sits under the centre of the window, then choose it.
+    driver().drag({80, 30}, {20, 30}, 0.5);
+    driver().advance(3.0);
+    eng::Vec2 seventh = itemCentre(list, 6);
+    ASSERT_GT(seventh.x, 0);
+    ASSERT_LT(seventh.x, 800);
+    driver().tapAt(seventh);
+    EXPECT_EQ(driver().store()["savedItemNo"], "7");
+
+    restartApp();
+    list = openFromMenu();
+    ASSERT_NE(list, nullptr);
+    EXPECT_NEAR(itemCentre(list, 6).x, 400, 1.0);
+}
+
+TEST_F(GameList, AStoredEntryOutsideTheListCentresNothingStrange) {
+    for (int stored : {0, 17, -3}) {
+        SCOPED_TRACE(stored);
+        startToMenu();
+        ASSERT_TRUE(show(GateSence::createScene(stored)));
+        GateSence* list = layer<GateSence>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_LT(itemCentre(list, 0).x, 400) << "first entry at the left edge";
+        driver().back();
+        ASSERT_TRUE(runUntilScreen("MenuSence", 3.0));
+    }
+}
+
+TEST_F(GameList, SwipeHintPlaysTwiceOnTheFirstBuildOnly) {
+    startToMenu();
+    GateSence* list = openFromMenu();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(GameUtil::gateShowTime, 1);
+    ASSERT_NE(list->getFingerSprite(), nullptr);
+    EXPECT_TRUE(list->getFingerSprite()->isVisible());
+    driver().advance(2.2);  // 1.1 s of the fade already gone: 3.3 s in all
+    EXPECT_FALSE(list->getFingerSprite()->isVisible());
+    EXPECT_EQ(list->getFingerSprite()->getNumberOfRunningActions(), 0u);
+
+    driver().back();
+    ASSERT_TRUE(runUntilScreen("MenuSence", 3.0));
+    list = openFromMenu();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(GameUtil::gateShowTime, 2);
+    EXPECT_EQ(list->getFingerSprite(), nullptr);
+}
+
+TEST_F(GameList, ASwipeScrollsWithoutChoosing) {
+    startToMenu();
+    GateSence* list = openFromMenu();
+    ASSERT_NE(list, nullptr);
+    eng::Vec2 before = itemCentre(list, 0);
+    driver().drag({70, 30}, {30, 30}, 0.4);
+    driver().advance(1.0);
+    EXPECT_LT(itemCentre(list, 0).x, before.x - 50) << "the list scrolled";
+    EXPECT_EQ(driver().store().count("savedItemNo"), 0u);
+    EXPECT_EQ(driver().screenName(), "GateSence");
+}
+
+TEST_F(GameList, ChoosingAnEntryStoresItsNumber) {
+    // The writing hub (entry 10) and a second-series entry (16); whichever scene follows.
+    for (int entry : {10, 16}) {
+        SCOPED_TRACE(entry);
+        startToMenu();
+        ASSERT_TRUE(show(GateSence::createScene(entry)));
+        GateSence* list = layer<GateSence>();
+        ASSERT_NE(list, nullptr);
+        driver().tapAt(itemCentre(list, entry - 1));
+        EXPECT_EQ(driver().store()["savedItemNo"], std::to_string(entry));
+        driver().advance(1.5);
+        restartApp();
+    }
+}
+
+TEST_F(GameList, BackButtonActsOnTouchEndAndBackKeyLikewise) {
+    startToMenu();
+    GateSence* list = openFromMenu();
+    ASSERT_NE(list, nullptr);
+    eng::Vec2 back = driver().percentToPoint(93, 90);
+    driver().touchDown(back);
+    driver().advance(0.2);
+    EXPECT_EQ(driver().screenName(), "GateSence");
+    driver().touchUp(back);
+    EXPECT_TRUE(runUntilScreen("MenuSence", 3.0));
+
+    list = openFromMenu();
+    ASSERT_NE(list, nullptr);
+    driver().back();
+    EXPECT_TRUE(runUntilScreen("MenuSence", 3.0));
+}
