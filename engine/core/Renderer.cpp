@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Texture.h"
 
@@ -41,7 +42,11 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
         return SDL_Vertex{SDL_FPoint{p.x, H - p.y}, c, SDL_FPoint{u, v}};
     };
     // Node space is y up with the image's top row at y = h.
-    const SDL_Vertex verts[4] = {vert(0, h, u0, v0), vert(w, h, u1, v0), vert(0, 0, u0, v1), vert(w, 0, u1, v1)};
+    SDL_Vertex verts[4] = {vert(0, h, u0, v0), vert(w, h, u1, v0), vert(0, 0, u0, v1), vert(w, 0, u1, v1)};
+    // The software renderer copies axis-aligned quads as plain blits and then ignores
+    // texture axes turned by a quarter turn; a sub-pixel nudge sends such quads through
+    // its per-pixel path, which honours them.
+    if (std::fabs(nodeToWorld.a) < 1e-4f && std::fabs(nodeToWorld.d) < 1e-4f) verts[3].position.x += 0.01f;
     static const int indices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(sdl_, tex, verts, 4, indices, 6);
 }
