@@ -1,6 +1,6 @@
-// Build settings with defaults, overridable at run time by the environment
-// (PLUMTALLY_SERVICE_ENDPOINT, PLUMTALLY_DOC_HOST, PLUMTALLY_ICP_LOOKUP,
-// PLUMTALLY_HOST_ACTIVITY, PLUMTALLY_CA_BUNDLE) or the command line.
+// Build settings (CMake cache values of the same names) with run-time overrides from
+// the environment: PLUMTALLY_SERVICE_ENDPOINT, PLUMTALLY_DOC_HOST, PLUMTALLY_ICP_LOOKUP,
+// PLUMTALLY_HOST_ACTIVITY, PLUMTALLY_CA_BUNDLE. Tests point them at local servers.
 #pragma once
 #include <string>
 

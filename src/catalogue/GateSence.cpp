@@ -88,8 +88,6 @@ bool GateSence::init() {
             ui::Layout* item = ui::Layout::create();
             if (!button || !item) continue;
             button->setScale9Enabled(true);
-            // The list decides between a tap and a swipe; the picture itself takes no touch.
-            button->setTouchEnabled(false);
             item->setContentSize(button->getContentSize());
             button->setPosition(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
             item->addChild(button);
