@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 namespace eng {
 
@@ -47,6 +48,9 @@ struct VirtualClock::Impl {
     double now = 0;
     double epochStart = 0;
     unsigned generation = 0;
+    unsigned sleepers = 0;
+    std::multiset<double> targets;  // wake times of the current sleepers
+    std::condition_variable left;   // a sleeper returned
 };
 
 VirtualClock::VirtualClock(double epochStart) : impl_(std::make_unique<Impl>()) { impl_->epochStart = epochStart; }
@@ -66,7 +70,12 @@ bool VirtualClock::sleepFor(double seconds) {
     std::unique_lock<std::mutex> lock(impl_->mutex);
     double target = impl_->now + seconds;
     unsigned gen = impl_->generation;
+    ++impl_->sleepers;
+    auto slot = impl_->targets.insert(target);
     impl_->cv.wait(lock, [&] { return impl_->now >= target || impl_->generation != gen; });
+    impl_->targets.erase(slot);
+    --impl_->sleepers;
+    impl_->left.notify_all();
     return impl_->generation == gen;
 }
 
@@ -74,6 +83,26 @@ void VirtualClock::wakeAll() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     ++impl_->generation;
     impl_->cv.notify_all();
+}
+
+unsigned VirtualClock::sleepers() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->sleepers;
+}
+
+unsigned VirtualClock::advanceAndSettle(double seconds) {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    impl_->now += seconds;
+    unsigned due = 0;
+    for (double t : impl_->targets) {
+        if (t > impl_->now) break;
+        ++due;
+    }
+    impl_->cv.notify_all();
+    if (due == 0) return 0;
+    const unsigned remaining = impl_->sleepers - due;
+    impl_->left.wait_for(lock, std::chrono::milliseconds(200), [&] { return impl_->sleepers <= remaining; });
+    return due;
 }
 
 void VirtualClock::advance(double seconds) {

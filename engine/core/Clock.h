@@ -31,6 +31,11 @@ public:
     bool sleepFor(double seconds) override;
     void wakeAll() override;
     void advance(double seconds);  // wakes sleepers whose time has come
+    // Advances and waits (briefly, bounded) until the sleepers it woke have returned
+    // from sleepFor; returns how many it woke. The driver uses it so that a worker's
+    // result reaches the main thread in the same frame on every run.
+    unsigned advanceAndSettle(double seconds);
+    unsigned sleepers() const;  // threads inside sleepFor right now
 
 private:
     struct Impl;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <set>
+#include <thread>
 #include <typeinfo>
 
 #include "engine/audio/Audio.h"
@@ -130,7 +131,12 @@ void Driver::frame() {
     Director* d = impl_->director();
     if (impl_->opt.syncTextureLoads) TextureCache::getInstance()->waitForAsyncIdle();
     const double dt = d->getAnimationInterval();
-    if (!d->isEnded()) impl_->backend->clock()->advance(dt);
+    if (!d->isEnded()) {
+        // A worker whose sleep ends posts its result right away; give it that moment so
+        // the result lands in this frame on every run, not in a later one.
+        if (impl_->backend->clock()->advanceAndSettle(dt) > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     d->mainLoop(float(dt));
 }
 

@@ -126,10 +126,13 @@ TEST(VirtualClock, SleepersWakeOnlyWhenVirtualTimePassesTheirTarget) {
         done = true;
     });
     // Virtual time moves in frames while the worker sleeps; real time does not count.
-    for (int i = 0; i < 5000 && !done; ++i) {
-        clock.advance(0.1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    unsigned woken = 0;
+    for (int i = 0; i < 5000 && !woken; ++i) {
+        woken = clock.advanceAndSettle(0.1);
+        if (!woken) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    EXPECT_EQ(woken, 1u);
+    EXPECT_EQ(clock.sleepers(), 0u);  // settled: the sleeper has returned
     worker.join();
     EXPECT_TRUE(onTime);
     EXPECT_GE(wokeAt - asleepAt, 1.0 - 1e-9);
