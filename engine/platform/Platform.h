@@ -3,13 +3,15 @@
 // host activity's part and records each report).
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 
 namespace eng {
 
 class Platform {
 public:
-    // SDL_OpenURL in the window; recorded in the EventLog ("url") always.
+    // SDL_OpenURL when a window backend runs; recorded in the EventLog ("url") always.
+    // Headless runs only record, so tests never start a browser.
     static bool openURL(const std::string& url);
 };
 
@@ -24,23 +26,30 @@ public:
                                         const std::string& signature, void** result) = 0;
     virtual bool callVoidMethodBool(void* object, const std::string& method, const std::string& signature,
                                     bool value) = 0;
+    // The bridge in use; a DesktopHostBridge until set() installs another (JNI on Android).
     static HostBridge* get();
     static void set(std::unique_ptr<HostBridge> bridge);
 };
 
 // Desktop stand-in for the host activity: records each consent report with its time in
-// "host_reports.log" in the writable folder and in the EventLog ("bridge"). Methods can be
-// marked missing to exercise the skip rules.
+// "host_reports.log" in the writable folder and in the EventLog ("bridge"), e.g.
+// "isUserAgreeYszc true". Methods can be marked missing to exercise the skip rules, also
+// through the environment: PLUMTALLY_BRIDGE_MISSING=name[,name]; the entry
+// "rtnActivity:null" makes the static method be found but return null.
 class DesktopHostBridge : public HostBridge {
 public:
+    DesktopHostBridge();
     bool callStaticObjectMethod(const std::string& className, const std::string& method,
                                 const std::string& signature, void** result) override;
     bool callVoidMethodBool(void* object, const std::string& method, const std::string& signature,
                             bool value) override;
     void setMethodMissing(const std::string& method, bool missing);
+    void setActivityReturnsNull(bool returnsNull) { returnsNull_ = returnsNull; }
+    bool isMethodMissing(const std::string& method) const;
 
 private:
-    std::string missing_[4];
+    std::set<std::string> missing_;
+    bool returnsNull_ = false;
 };
 
 }  // namespace eng
