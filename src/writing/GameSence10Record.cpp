@@ -1,0 +1,96 @@
+#include "writing/GameSence10Record.h"
+
+#include <cstdlib>
+
+#include "writing/GameSence10.h"
+#include "writing/GameSence10RecordDetail.h"
+
+using namespace eng;
+
+Scene* GameSence10Record::createScene() { return makeSceneWith<GameSence10Record>(); }
+
+GameSence10Record* GameSence10Record::create() { return createAndInit<GameSence10Record>(); }
+
+bool GameSence10Record::init() {
+    if (!SenceBase::init()) return false;
+    AudioEngine* audio = AudioEngine::getInstance();
+    if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
+
+    store = std::make_unique<SqliteManager>();
+    if (store->openOrCreateSqliteDatebase()) {
+        rows = store->searchData("select * from t_record order by id desc");
+        store->closeDataBase();
+    }
+
+    addBackground("gamebg10_record.png");
+    backBtn = addSprite("btn_fallback.png", 93, 90);
+    addSprite("game10record_title.png", 49, 65, 0.5f);
+
+    listView = ui::ListView::create();
+    if (!listView) return false;
+    listView->setDirection(ui::ScrollView::Direction::VERTICAL);
+    listView->setBounceEnabled(true);
+    listView->setContentSize(Size(470, 200));
+    scaleToWindow(listView);
+    listView->setItemsMargin(0);
+    listView->setAnchorPoint(Vec2(0.5f, 0.5f));
+    listView->setPosition(pct(48.5f, 33));
+    listView->setScrollBarPositionFromCorner(Vec2(7, 7));
+    listView->addEventListener([this](Ref* s, ui::ListView::EventType t) { selectedItemEvent(s, t); });
+    listView->addScrollViewEventListener(
+        [this](Ref* s, ui::ListView::ScrollEventType t) { selectedItemEventScrollView(s, t); });
+    addChild(listView);
+
+    int k = 1;
+    for (const SqliteManager::Row& row : rows) {
+        rowsByPosition[k++] = row;
+        ui::Button* button = ui::Button::create("game10record_listitem.png", "game10record_listitem_light.png");
+        if (!button) continue;
+        button->setScale9Enabled(true);
+        ui::Layout* panel = ui::Layout::create();
+        if (!panel) continue;
+        Size size = button->getContentSize();
+        panel->setContentSize(size);
+        button->setPosition(Vec2(size.width / 2, size.height / 2));
+        panel->addChild(button);
+        auto found = row.find("record_name");
+        Label* name = Label::createWithSystemFont(found != row.end() ? found->second : "", "Arial", 50);
+        if (name) {
+            name->setTextColor(Color4B(0, 0, 0, 255));
+            name->setScale(0.5f);
+            name->setAnchorPoint(Vec2(0, 0.5f));
+            name->setPosition(Vec2(size.width * 0.03f, size.height * 0.5f));
+            panel->addChild(name);
+        }
+        listView->pushBackCustomItem(panel);
+    }
+
+    registerTouchAndKeys();
+    schedule(2.0f);
+    return true;
+}
+
+void GameSence10Record::update(float) {}
+
+void GameSence10Record::selectedItemEvent(Ref*, ui::ListView::EventType type) {
+    if (type != ui::ListView::EventType::ON_SELECTED_ITEM_END) return;
+    playButtonSound();
+    int k = int(listView->getCurSelectedIndex()) + 1;
+    auto found = rowsByPosition.find(k);
+    if (found == rowsByPosition.end()) return;
+    auto id = found->second.find("id");
+    if (id == found->second.end()) return;
+    goTo(GameSence10RecordDetail::createScene(std::atoi(id->second.c_str())), SceneTransition::Fade);
+}
+
+void GameSence10Record::selectedItemEventScrollView(Ref*, ui::ListView::ScrollEventType) {}
+
+bool GameSence10Record::onTouchBegan(Touch* touch, Event*) {
+    if (hit(backBtn, touch->getLocation())) keyback();
+    return true;
+}
+
+void GameSence10Record::keyback() {
+    playButtonSound();
+    goTo(GameSence10::createScene(), SceneTransition::Fade);
+}

@@ -1,0 +1,32 @@
+// The records browser: every stored writing record by name, newest first. Choosing one
+// opens its detail.
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/SenceBase.h"
+#include "writing/SqliteManager.h"
+
+class GameSence10Record : public SenceBase {
+public:
+    static eng::Scene* createScene();
+    static GameSence10Record* create();
+    bool init() override;
+    void update(float dt) override;
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void keyback() override;
+    void selectedItemEvent(eng::Ref* sender, eng::ui::ListView::EventType type);
+    void selectedItemEventScrollView(eng::Ref* sender, eng::ui::ListView::ScrollEventType type);
+
+    eng::ui::ListView* getListView() const { return listView; }
+    eng::Sprite* getBackButton() const { return backBtn; }
+    const std::vector<SqliteManager::Row>& getRows() const { return rows; }
+
+private:
+    eng::Sprite* backBtn = nullptr;
+    std::unique_ptr<SqliteManager> store;
+    std::vector<SqliteManager::Row> rows;
+    eng::ui::ListView* listView = nullptr;
+    std::map<int, SqliteManager::Row> rowsByPosition;
+};
