@@ -1,6 +1,10 @@
-// HTTP requests sent by libcurl on a worker thread; completions run on the main thread.
-// TLS peer and host verification are always on; the CA bundle can be set so tests can
-// trust a local certificate. Request bodies are never logged.
+// HTTP requests sent by libcurl on one worker thread; completions run on the main thread
+// (through the scheduler's main-thread queue), so callbacks may touch scenes freely.
+// TLS peer and host verification are always on; the CA bundle can be set (or taken from
+// PLUMTALLY_CA_BUNDLE) so tests can trust a local certificate. Connect and total
+// time-outs default to 10 s and 30 s. Bodies are never logged: the EventLog ("http")
+// gets the method, the URL and the byte count. A response succeeds only when the
+// transfer completed and the status is below 400.
 #pragma once
 #include <functional>
 #include <map>
@@ -62,9 +66,14 @@ public:
     void send(HttpRequest* request);  // retains the request until its completion ran
     void setTimeoutForConnect(int seconds);
     void setTimeoutForRead(int seconds);
-    void setSSLVerification(const std::string& caBundlePath);  // "" = system bundle
+    void setSSLVerification(const std::string& caBundlePath);  // "" = PLUMTALLY_CA_BUNDLE or the system bundle
+    int getTimeoutForConnect() const;
+    int getTimeoutForRead() const;
+    // Requests sent whose completion has not run yet on the main thread.
     size_t pendingCount() const;
-    void waitIdle(double maxSeconds);  // for tests: wait until the worker is idle
+    // For tests: waits (real time) until the worker has nothing queued or in flight;
+    // completions then wait in the main-thread queue. Returns false on time-out.
+    bool waitIdle(double maxSeconds);
 
 private:
     HttpClient();

@@ -1,0 +1,270 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Director.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Scheduler.h"
+
+namespace eng::network {
+
+namespace {
+
+const char* methodName(HttpRequest::Type t) {
+    switch (t) {
+        case HttpRequest::Type::GET: return "GET";
+        case HttpRequest::Type::POST: return "POST";
+        case HttpRequest::Type::PUT: return "PUT";
+        case HttpRequest::Type::DELETE: return "DELETE";
+    }
+    return "GET";
+}
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    auto* out = static_cast<std::vector<char>*>(user);
+    out->insert(out->end(), data, data + size * count);
+    return size * count;
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+    mutable std::mutex mutex;
+    std::condition_variable wake;  // work arrived or stop
+    std::condition_variable idle;  // queue drained and nothing in flight
+    std::deque<HttpRequest*> queue;
+    bool inFlight = false;
+    bool stop = false;
+    std::atomic<bool> abortTransfer{false};
+    // Shared with completions still queued for the main thread, which may outlive the client.
+    std::shared_ptr<std::atomic<size_t>> pending = std::make_shared<std::atomic<size_t>>(0);
+    int connectTimeout = 10;
+    int totalTimeout = 30;
+    std::string caBundle;
+    std::thread worker;
+
+    void run() {
+        for (;;) {
+            HttpRequest* request = nullptr;
+            int connectS, totalS;
+            std::string ca;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [&] { return stop || !queue.empty(); });
+                if (stop) return;
+                request = queue.front();
+                queue.pop_front();
+                inFlight = true;
+                connectS = connectTimeout;
+                totalS = totalTimeout;
+                ca = caBundle;
+            }
+            auto* response = new HttpResponse();
+            response->request_ = request;
+            perform(request, response, connectS, totalS, ca);
+            deliver(request, response);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                inFlight = false;
+                if (queue.empty()) idle.notify_all();
+            }
+        }
+    }
+
+    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        // Non-zero aborts the transfer: lets process exit end a slow request at once.
+        return static_cast<Impl*>(self)->abortTransfer.load() ? 1 : 0;
+    }
+
+    void perform(HttpRequest* request, HttpResponse* response, int connectS, int totalS, const std::string& ca) {
+        CURL* curl = curl_easy_init();
+        if (!curl) {
+            response->error_ = "cannot start a transfer";
+            return;
+        }
+        char errorBuffer[CURL_ERROR_SIZE] = {0};
+        curl_slist* headers = nullptr;
+        for (const std::string& h : request->getHeaders()) headers = curl_slist_append(headers, h.c_str());
+        // Bodies go out in one piece; no "100-continue" round trip for large ones.
+        headers = curl_slist_append(headers, "Expect:");
+
+        curl_easy_setopt(curl, CURLOPT_URL, request->getUrl().c_str());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!ca.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(connectS));
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(totalS));
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response->data_);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+
+        const std::vector<char>& body = request->getRequestData();
+        switch (request->getRequestType()) {
+            case HttpRequest::Type::GET: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
+            case HttpRequest::Type::POST:
+                curl_easy_setopt(curl, CURLOPT_POST, 1L);
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+                break;
+            case HttpRequest::Type::PUT:
+            case HttpRequest::Type::DELETE:
+                curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, methodName(request->getRequestType()));
+                if (!body.empty() || request->getRequestType() == HttpRequest::Type::PUT) {
+                    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+                    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+                }
+                break;
+        }
+
+        const CURLcode rc = curl_easy_perform(curl);
+        long code = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        response->code_ = code;
+        if (rc != CURLE_OK) {
+            response->error_ = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+            response->succeed_ = false;
+        } else if (code >= 400) {
+            response->error_ = "HTTP status " + std::to_string(code);
+            response->succeed_ = false;
+        } else {
+            response->succeed_ = true;
+        }
+        if (!response->succeed_)
+            std::fprintf(stderr, "%s %s failed: %s\n", methodName(request->getRequestType()), request->getUrl().c_str(),
+                         response->error_.c_str());
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+    }
+
+    void deliver(HttpRequest* request, HttpResponse* response) {
+        Scheduler* scheduler = Director::getInstance()->getScheduler();
+        auto counter = pending;
+        if (!scheduler) {
+            finish(request, response, false, *counter);
+            return;
+        }
+        scheduler->performFunctionInMainThread(
+            [counter, request, response] { finish(request, response, true, *counter); });
+    }
+
+    static void finish(HttpRequest* request, HttpResponse* response, bool runCallback, std::atomic<size_t>& counter) {
+        if (runCallback && request->getCallback()) request->getCallback()(request, response);
+        response->release();
+        request->release();
+        if (counter > 0) --counter;
+    }
+};
+
+namespace {
+HttpClient* gInstance = nullptr;
+std::mutex gInstanceMutex;
+
+// Joins the worker before static destructors run, whichever way the process ends normally.
+struct ExitGuard {
+    ~ExitGuard() { HttpClient::destroyInstance(); }
+} gExitGuard;
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    std::lock_guard<std::mutex> lock(gInstanceMutex);
+    if (!gInstance) gInstance = new HttpClient();
+    return gInstance;
+}
+
+void HttpClient::destroyInstance() {
+    std::lock_guard<std::mutex> lock(gInstanceMutex);
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (const char* env = std::getenv("PLUMTALLY_CA_BUNDLE"); env && *env) impl_->caBundle = env;
+    impl_->worker = std::thread([this] { impl_->run(); });
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->stop = true;
+        impl_->abortTransfer = true;
+    }
+    impl_->wake.notify_all();
+    if (impl_->worker.joinable()) impl_->worker.join();
+    // Requests never sent are dropped without a completion; those already completed
+    // still run theirs on the main thread.
+    for (HttpRequest* r : impl_->queue) {
+        r->release();
+        if (*impl_->pending > 0) --*impl_->pending;
+    }
+    impl_->queue.clear();
+    curl_global_cleanup();
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) return;
+    request->retain();
+    EventLog::instance().add("http", std::string(methodName(request->getRequestType())) + " " + request->getUrl() + " " +
+                                         std::to_string(request->getRequestData().size()) + " bytes");
+    ++*impl_->pending;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->queue.push_back(request);
+    }
+    impl_->wake.notify_one();
+}
+
+void HttpClient::setTimeoutForConnect(int seconds) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->connectTimeout = seconds > 0 ? seconds : 10;
+}
+
+void HttpClient::setTimeoutForRead(int seconds) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->totalTimeout = seconds > 0 ? seconds : 30;
+}
+
+int HttpClient::getTimeoutForConnect() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->connectTimeout;
+}
+
+int HttpClient::getTimeoutForRead() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->totalTimeout;
+}
+
+void HttpClient::setSSLVerification(const std::string& caBundlePath) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!caBundlePath.empty()) {
+        impl_->caBundle = caBundlePath;
+    } else {
+        const char* env = std::getenv("PLUMTALLY_CA_BUNDLE");
+        impl_->caBundle = env && *env ? env : "";
+    }
+}
+
+size_t HttpClient::pendingCount() const { return *impl_->pending; }
+
+bool HttpClient::waitIdle(double maxSeconds) {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->idle.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                                [&] { return impl_->queue.empty() && !impl_->inFlight; });
+}
+
+}  // namespace eng::network
