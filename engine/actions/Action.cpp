@@ -39,17 +39,21 @@ void ActionInterval::startWithTarget(Node* target) {
     firstTick_ = true;
 }
 
+// Frame times such as 0.025 s do not add up exactly in floating point; an action whose
+// elapsed time is within this of its duration has ended, so 40 frames make one second.
+static constexpr float kTimeEpsilon = 1e-5f;
+
 void ActionInterval::step(float dt) {
     firstTick_ = false;
     elapsed_ += dt;
-    float t = duration_ > 0 ? elapsed_ / duration_ : 1.0f;
-    if (t > 1) t = 1;
+    bool ended = elapsed_ + kTimeEpsilon >= duration_;
+    float t = ended ? 1.0f : elapsed_ / duration_;
     if (t < 0) t = 0;
-    overrun_ = elapsed_ > duration_ ? elapsed_ - duration_ : 0;
+    overrun_ = ended && elapsed_ > duration_ ? elapsed_ - duration_ : 0;
     update(t);
 }
 
-bool ActionInterval::isDone() const { return !firstTick_ && elapsed_ >= duration_; }
+bool ActionInterval::isDone() const { return !firstTick_ && elapsed_ + kTimeEpsilon >= duration_; }
 
 ActionInterval* ActionInterval::reverse() const { return nullptr; }
 
