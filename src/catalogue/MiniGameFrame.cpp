@@ -153,6 +153,9 @@ ui::Button* MiniGameFrame::getLevelButton(int n) const {
 }
 
 bool MiniGameFrame::frameTouchBegan(const Vec2& point) {
+    // The old screen stays up during the 1 s transition; a second tap there must not
+    // start a second scene change.
+    if (leaving) return true;
     if (isSelectGateDialogVisible()) return true;
     if (hit(backBtn, point)) {
         keyback();
@@ -172,12 +175,14 @@ bool MiniGameFrame::frameTouchBegan(const Vec2& point) {
 }
 
 void MiniGameFrame::goToLevel(int newLevel, bool restartMusic, SceneTransition kind) {
-    if (!config || !config->createLevel) return;
+    if (!config || !config->createLevel || leaving) return;
+    leaving = true;
     goTo(config->createLevel(newLevel, restartMusic), kind, 1.0f);
 }
 
 void MiniGameFrame::onLevelWon() {
-    if (!config) return;
+    // A win whose animation ends after the child has left must not pull the game back.
+    if (!config || leaving) return;
     if (level < config->levels) {
         goToLevel(level + 1, false, SceneTransition::PageTurn);
     } else if (!resultShown) {
@@ -211,7 +216,7 @@ void MiniGameFrame::onSelectGateButtonClicked(Ref* sender, ui::TouchEventType ty
     } else if (tag == -1) {
         playButtonSound();
         if (selectGateDialog) selectGateDialog->setVisible(false);
-    } else if (config && tag >= 1 && tag <= config->levels) {
+    } else if (config && tag >= 1 && tag <= config->levels && !leaving) {
         AudioEngine::getInstance()->stopAllEffects();
         playButtonSound();
         goToLevel(tag, false, SceneTransition::Fade);
@@ -219,6 +224,8 @@ void MiniGameFrame::onSelectGateButtonClicked(Ref* sender, ui::TouchEventType ty
 }
 
 void MiniGameFrame::keyback() {
+    if (leaving) return;
+    leaving = true;
     if (config && config->stopEffectsOnLeave) AudioEngine::getInstance()->stopAllEffects();
     playButtonSound();
     const int item = UserDefault::getInstance()->getIntegerForKey("savedItemNo", 1);

@@ -118,6 +118,8 @@ public:
     void setTouchReady(bool ready) { touchReady = ready; }
     virtual bool isTouchReady() const { return touchReady; }
     bool isResultShown() const { return resultShown; }
+    // A scene change has been started; the screen no longer reacts.
+    bool isLeaving() const { return leaving; }
 
     // ---- observation for tests and tools ---------------------------------------------------------
     int getLevel() const { return level; }
@@ -141,6 +143,7 @@ protected:
     int level = 1;
     bool touchReady = false;
     bool resultShown = false;
+    bool leaving = false;
     eng::Sprite* backBtn = nullptr;
     eng::Sprite* levelBadge = nullptr;
     eng::Label* levelLabel = nullptr;
