@@ -72,6 +72,7 @@ void BM_PlainSdlFrame(benchmark::State& state) {
     SDL_Surface* src = makeTextureSurface();
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r, src);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // the engine's default sampling
     SDL_FreeSurface(src);
     std::vector<Vec2> pos(kSprites);
     std::vector<float> phase(kSprites, 0);
