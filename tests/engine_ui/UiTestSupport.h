@@ -43,6 +43,17 @@ inline std::ostream& operator<<(std::ostream& os, const Rgba& c) {
     return os << "rgba(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
 }
 
+// Pixels read back from a render texture.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    // (x, y) in engine points: origin bottom-left.
+    Rgba at(int x, int y) const {
+        const size_t i = (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+};
+
 class UiTest : public ::testing::Test {
 protected:
     UiTest() : driver_(eng::DriverOptions{}, [] { return std::unique_ptr<eng::Application>(new BlankApp()); }) {
@@ -70,15 +81,6 @@ protected:
     }
 
     // Draws `node`'s subtree as it stands into a window-sized texture and returns it.
-    struct Picture {
-        int w = 0, h = 0;
-        std::vector<uint8_t> pixels;
-        // (x, y) in engine points: origin bottom-left.
-        Rgba at(int x, int y) const {
-            const size_t i = (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4;
-            return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
-        }
-    };
     Picture draw(eng::Node* node) {
         const eng::Size win = eng::Director::getInstance()->getWinSize();
         Picture pic;
