@@ -167,6 +167,8 @@ struct TextureCache::Impl {
         }
         busy = false;
         idle.notify_all();
+        lock.unlock();
+        SDL_TLSCleanup();  // SDL's per-thread error text, made by a failed decode
     }
 
     void complete(Request& req, SDL_Surface* surface, bool duplicate) {
