@@ -63,16 +63,29 @@ bool readFrameHeader(const uint8_t* p, FrameInfo* out) {
 }
 
 // The first frame of an encoder's stream often carries a "Xing"/"Info"/"VBRI" tag
-// instead of sound; it must not be counted as audio.
-bool isTagFrame(const uint8_t* frame, size_t available, const FrameInfo& info) {
+// instead of sound; it must not be counted as audio. A LAME extension of the tag also
+// says how many samples of encoder delay and end padding surround the real sound, which
+// gapless decoders drop; `trim` receives their sum.
+bool isTagFrame(const uint8_t* frame, size_t available, const FrameInfo& info, int* trim) {
+    *trim = 0;
     size_t sideInfo;
     if (info.version == 1)
         sideInfo = info.channels == 1 ? 17 : 32;
     else
         sideInfo = info.channels == 1 ? 9 : 17;
     const size_t at = 4 + sideInfo;
-    if (at + 4 <= available && (std::memcmp(frame + at, "Xing", 4) == 0 || std::memcmp(frame + at, "Info", 4) == 0))
+    if (at + 8 <= available && (std::memcmp(frame + at, "Xing", 4) == 0 || std::memcmp(frame + at, "Info", 4) == 0)) {
+        const uint8_t* f = frame + at + 4;
+        const uint32_t flags = uint32_t(f[0]) << 24 | uint32_t(f[1]) << 16 | uint32_t(f[2]) << 8 | f[3];
+        size_t lame = at + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
+        if (lame + 24 <= available && std::memcmp(frame + lame, "LAME", 4) == 0) {
+            const uint8_t* d = frame + lame + 21;
+            const int delay = (d[0] << 4) | (d[1] >> 4);
+            const int padding = ((d[1] & 0x0F) << 8) | d[2];
+            *trim = delay + padding;
+        }
         return true;
+    }
     return 36 + 4 <= available && std::memcmp(frame + 36, "VBRI", 4) == 0;
 }
 
@@ -93,6 +106,7 @@ double mp3Duration(const std::vector<uint8_t>& bytes) {
     }
     double seconds = 0;
     bool first = true;
+    int trim = 0, trimRate = 0;
     while (pos + 4 <= n) {
         FrameInfo info;
         // A frame counts only when the next one follows where its length says (or the
@@ -101,7 +115,10 @@ double mp3Duration(const std::vector<uint8_t>& bytes) {
             const size_t next = pos + info.length;
             FrameInfo following;
             if (next + 4 > n || readFrameHeader(d + next, &following) || std::memcmp(d + next, "TAG", 3) == 0) {
-                if (!(first && isTagFrame(d + pos, n - pos, info))) seconds += double(info.samples) / info.sampleRate;
+                if (first && isTagFrame(d + pos, n - pos, info, &trim))
+                    trimRate = info.sampleRate;
+                else
+                    seconds += double(info.samples) / info.sampleRate;
                 first = false;
                 pos = next;
                 continue;
@@ -109,6 +126,7 @@ double mp3Duration(const std::vector<uint8_t>& bytes) {
         }
         ++pos;
     }
+    if (trimRate > 0 && seconds > double(trim) / trimRate) seconds -= double(trim) / trimRate;
     return seconds;
 }
 

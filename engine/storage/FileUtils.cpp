@@ -76,6 +76,7 @@ std::string FileUtils::getWritablePath() const {
 
 void FileUtils::setWritablePath(const std::string& path) {
     writablePath_ = withSeparator(path);
+    if (writablePath_.empty()) return;  // back to the default, computed on next use
     std::error_code ec;
     fs::create_directories(writablePath_, ec);
     if (ec) std::fprintf(stderr, "cannot create the data folder %s: %s\n", writablePath_.c_str(), ec.message().c_str());

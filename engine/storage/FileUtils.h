@@ -17,7 +17,8 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     std::string getWritablePath() const;
-    void setWritablePath(const std::string& path);  // adds the trailing separator
+    // Adds the trailing separator and creates the folder; "" returns to the default.
+    void setWritablePath(const std::string& path);
 
     bool isFileExist(const std::string& path) const;      // pack name or absolute path
     bool isDirectoryExist(const std::string& path) const;
