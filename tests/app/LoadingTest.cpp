@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "AppFixture.h"
+#include "tests/support/AppFixture.h"
 #include "app/AppDelegate.h"
 #include "app/LoadingSence.h"
 #include "engine/Engine.h"

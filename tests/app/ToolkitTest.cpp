@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "AppFixture.h"
+#include "tests/support/AppFixture.h"
 #include "app/DateUtils.h"
 #include "app/SenceBase.h"
 #include "engine/Engine.h"

@@ -1,7 +1,7 @@
 // The game list: centring on the stored entry, the swipe hint, choosing, going back.
 #include <gtest/gtest.h>
 
-#include "AppFixture.h"
+#include "tests/support/AppFixture.h"
 #include "app/GameUtil.h"
 #include "catalogue/GateSence.h"
 #include "engine/Engine.h"
@@ -12,7 +12,6 @@ protected:
     GateSence* openFromMenu() {
         driver().tap(50, 42);  // start
         EXPECT_TRUE(runUntilScreen("GateSence", 3.0));
-        driver().advance(1.1);  // the fade
         return layer<GateSence>();
     }
     eng::Vec2 itemCentre(GateSence* list, int index) {
@@ -60,7 +59,7 @@ TEST_F(GameList, SwipeHintPlaysTwiceOnTheFirstBuildOnly) {
     EXPECT_EQ(GameUtil::gateShowTime, 1);
     ASSERT_NE(list->getFingerSprite(), nullptr);
     EXPECT_TRUE(list->getFingerSprite()->isVisible());
-    driver().advance(2.2);  // 1.1 s of the fade already gone: 3.3 s in all
+    driver().advance(2.3);  // the fade's second already gone: 3.3 s in all
     EXPECT_FALSE(list->getFingerSprite()->isVisible());
     EXPECT_EQ(list->getFingerSprite()->getNumberOfRunningActions(), 0u);
 

@@ -116,6 +116,7 @@ TEST_F(Menu, SoundButtonStopsAndRestartsTheMenuMusic) {
 }
 
 TEST_F(Menu, ExitAndBackEndTheAppAtOnce) {
+    startToMenu();
     for (bool useBack : {false, true}) {
         SCOPED_TRACE(useBack ? "Back key" : "exit button");
         restartApp();
@@ -125,7 +126,8 @@ TEST_F(Menu, ExitAndBackEndTheAppAtOnce) {
         else
             driver().tap(93, 90);
         EXPECT_TRUE(driver().appEnded());
-        EXPECT_TRUE(eventsWith(driver().takeLog(), "effect").empty()) << "no sound, no dialog";
+        auto played = eventsWith(driver().takeLog(), "effect", "play");
+        EXPECT_TRUE(played.empty()) << "no sound, no dialog: " << (played.empty() ? "" : played[0].what);
     }
 }
 

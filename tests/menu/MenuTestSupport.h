@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
+#include "tests/support/AppFixture.h"
 #include "menu/MenuSence.h"
 
 struct Played {

@@ -41,8 +41,12 @@ void AppFixture::restartApp(bool toMenu) {
 }
 
 bool AppFixture::runUntilScreen(const std::string& screenName, double maxSeconds) {
-    driver_->runUntil([&] { return driver_->screenName() == screenName; }, maxSeconds);
-    return driver_->screenName() == screenName;
+    // Input is not delivered during a transition, so wait for it to end as well.
+    auto arrived = [&] {
+        return driver_->screenName() == screenName && !eng::Director::getInstance()->isInTransition();
+    };
+    driver_->runUntil(arrived, maxSeconds);
+    return arrived();
 }
 
 void AppFixture::ensureStarted() {

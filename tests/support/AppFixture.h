@@ -20,6 +20,8 @@
 //                             the text table and the store when they are created
 //   restartApp()              a new app instance on the same data folder (like a new
 //                             process); runs until the menu when `toMenu` is true
+//   runUntilScreen(name, s)   runs until the screen with that class name is up and its
+//                             transition has ended (input reaches it); false on time-out
 //   layer<T>()                the running screen's layer as T, or null
 //   setInt/setBool/setString  write the store; the app is started first if it is not
 //                             running yet (loading takes frames, so values set right
