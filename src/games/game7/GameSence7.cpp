@@ -1,0 +1,376 @@
+#include "games/game7/GameSence7.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/tilemap/TMXMap.h"
+
+using namespace eng;
+
+int GameSence7::id = 1;
+bool GameSence7::isChangeMusic = true;
+
+namespace {
+constexpr float kPtm = 15.0f;  // screen points per metre
+constexpr float kRadToDeg = 57.29578f;
+constexpr float kStep = 0.025f;
+constexpr float kCell = 15.0f;  // design points per map tile
+constexpr int16 kWallGroup = 1;
+constexpr int16 kHeroGroup = 3;
+constexpr int16 kCoinGroup = 4;
+
+Node* spriteOf(b2Body* body) { return reinterpret_cast<Node*>(body->GetUserData().pointer); }
+
+const GameFrameConfig kFrame = {
+    .gameNo = 7,
+    .levels = 3,
+    .levelButtons = frame_layout::oneRow(3, 29, 22),
+    .buttonFactor = 0.3f,
+    .numberSize = 90,
+    .openButtonImage = "game0_selectgate_btn_left.png",
+    .openButton = {3.3f, 85},
+    .openButtonFactor = 0.3f,
+    .badge = {7, 94},
+    .badgeFactor = 0.5f,
+    .counter = {9, 94},
+    .counterSuffix = " / 3",
+    .counterFontSize = 34,
+    .stopEffectsOnLeave = true,
+    .music = "bgmusic_game3.mp3",  // shared with the bubble chase
+    .musicVolume = 0.5f,
+    .createLevel = [](int level, bool restartMusic) { return GameSence7::createScene(level, restartMusic); },
+};
+}  // namespace
+
+Scene* GameSence7::createScene(int level, bool restartMusic) {
+    id = level;
+    isChangeMusic = restartMusic;
+    return makeSceneWith<GameSence7>();
+}
+
+GameSence7* GameSence7::create() { return createAndInit<GameSence7>(); }
+
+GameSence7::GameSence7() = default;
+
+GameSence7::~GameSence7() {
+    if (hero) hero->body = nullptr;
+    for (Game7Eat* eat : eats) eat->body = nullptr;
+    world.reset();
+}
+
+bool GameSence7::init() {
+    if (!MiniGameFrame::init()) return false;
+    playFrameMusic(kFrame, isChangeMusic);
+
+    eatTotal = 0;
+    eatCount = 0;
+    setFrameConfig(kFrame, id);
+    storeLevel();
+
+    addBackground("gamebg7.png");
+    addBackButton();
+    addLevelBadgeAndCounter();
+    arrows[0] = addSprite("game7_btn_left.png", 10, 12, arrowScale, 3);
+    arrows[1] = addSprite("game7_btn_right.png", 25, 12, arrowScale, 3);
+    arrows[2] = addSprite("game7_btn_up.png", 90, 36, arrowScale, 3);
+    arrows[3] = addSprite("game7_btn_down.png", 90, 12, arrowScale, 3);
+    if (id == 1) playEffect("game7_ask.mp3");
+
+    initPhysics();
+    loadTmxObjs();
+    initSelectGateDialog();
+    addSelectGateOpenButton();
+
+    setTouchReady(true);
+    registerTouchAndKeys();
+    schedule(1.0f);
+    schedule([this](float dt) { update4Physics(dt); }, kStep, "physics");
+    return true;
+}
+
+void GameSence7::update(float) {}
+
+Sprite* GameSence7::getArrow(int direction) const {
+    return direction >= 1 && direction <= 4 ? arrows[direction - 1] : nullptr;
+}
+
+int GameSence7::arrowAt(const Vec2& p) const {
+    for (int direction = 1; direction <= 4; ++direction)
+        if (hit(arrows[direction - 1], p)) return direction;
+    return 0;
+}
+
+bool GameSence7::isStepping() const { return !isSelectGateDialogVisible() && isTouchReady() && !isResultShown(); }
+
+// ---- building the maze ---------------------------------------------------------------------------
+
+void GameSence7::initPhysics() {
+    const float W = winSize.width, H = winSize.height;
+    world = std::make_unique<b2World>(b2Vec2(0, 0));
+    world->SetAllowSleeping(true);
+    world->SetContinuousPhysics(true);
+    world->SetContactListener(this);
+
+    b2BodyDef groundDef;
+    b2Body* ground = world->CreateBody(&groundDef);
+    const float right = W / kPtm, top = (H - 90 * H / 480) / kPtm, height = H / kPtm;
+    b2EdgeShape edge;
+    b2FixtureDef fixture;
+    fixture.shape = &edge;
+    fixture.density = 0;
+    edge.SetTwoSided(b2Vec2(0, 0), b2Vec2(right, 0));
+    ground->CreateFixture(&fixture);
+    edge.SetTwoSided(b2Vec2(0, top), b2Vec2(right, top));
+    ground->CreateFixture(&fixture);
+    edge.SetTwoSided(b2Vec2(0, 0), b2Vec2(0, height));
+    ground->CreateFixture(&fixture);
+    edge.SetTwoSided(b2Vec2(right, 0), b2Vec2(right, height));
+    ground->CreateFixture(&fixture);
+}
+
+void GameSence7::loadTmxObjs() {
+    std::snprintf(buf, sizeof buf, "%s%d%s", "game7_gate", id, ".tmx");
+    TMXTiledMap map = TMXTiledMap::load(buf);
+    TMXLayer* roads = map.getLayer("roads");
+    TMXLayer* heros = map.getLayer("heros");
+    TMXLayer* eatLayer = map.getLayer("eats");
+    // An unreadable map leaves an empty maze; the frame around it still works.
+    if (!map.isValid() || !roads || !heros || !eatLayer) return;
+
+    mapColumns = map.width_;
+    mapRows = map.height_;
+    for (int i = 0; i < mapColumns; ++i) {
+        for (int j = 0; j < mapRows; ++j) {
+            const float x = kCell * float(i), y = kCell * float(mapRows - 1 - j);
+            const Vec2 tile{float(i), float(j)};
+            if (uint32_t gid = roads->gidAt(i, j)) {
+                roads->removeTileAt(tile);
+                addRoad(int(gid), x, y, kCell, kCell);
+            }
+            if (heros->gidAt(i, j)) {
+                heros->removeTileAt(tile);
+                addHero(x, y, 34, 34);
+            }
+            if (uint32_t gid = eatLayer->gidAt(i, j)) {
+                eatLayer->removeTileAt(tile);
+                addEat(int(gid), x, y);
+            }
+        }
+    }
+}
+
+void GameSence7::addRoad(int gid, float x, float y, float w, float h) {
+    Sprite* wall = Sprite::create(gid == 10 ? "game7_wall1.png" : "game7_wall2.png");
+    if (!wall) return;
+    wall->setPosition(Vec2((x + w / 2) * sx(), (y + h / 2) * sy()));
+    scaleToWindow(wall, 0.5f);
+    addChild(wall);
+
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(wall->getPositionX() / kPtm, wall->getPositionY() / kPtm);
+    b2Body* body = world->CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(w / kPtm * sx() * 0.5f, h / kPtm * sy() * 0.5f);
+    b2FixtureDef fixture;
+    fixture.shape = &box;
+    fixture.density = 0.5f;
+    fixture.friction = 0;
+    fixture.restitution = 0;
+    fixture.isSensor = false;
+    fixture.filter.categoryBits = 0x0001;
+    fixture.filter.maskBits = 0xFFFF;
+    fixture.filter.groupIndex = kWallGroup;
+    body->CreateFixture(&fixture);
+}
+
+void GameSence7::addHero(float x, float y, float w, float h) {
+    // A second hero tile in a map would leave a body without a steering hand.
+    if (hero) return;
+    Texture2D* sheet = Director::getInstance()->getTextureCache()->addImage("game7_heroanim.png");
+    hero = Game7Hero::createtHero(sheet);
+    if (!hero) return;
+    hero->setPosition(Vec2((x + w / 2) * sx(), (y + h / 2) * sy()));
+    scaleToWindow(hero);
+    addChild(hero, 3);
+
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(hero->getPositionX() / kPtm, hero->getPositionY() / kPtm);
+    def.bullet = true;
+    def.allowSleep = true;
+    def.awake = true;
+    def.enabled = true;
+    def.gravityScale = 1;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Node*>(hero));
+    hero->body = world->CreateBody(&def);
+    hero->body->SetFixedRotation(true);
+
+    b2CircleShape circle;
+    circle.m_radius = (w / kPtm * sx() * 0.7f + h / kPtm * sy() * 0.7f) * 0.25f;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.density = 0.7f;
+    fixture.friction = 0.5f;
+    fixture.restitution = 0;
+    fixture.isSensor = false;
+    fixture.filter.categoryBits = 0x0001;
+    fixture.filter.maskBits = 0xFFFF;
+    fixture.filter.groupIndex = kHeroGroup;
+    hero->body->CreateFixture(&fixture);
+
+    hero->runAnim(4);
+}
+
+void GameSence7::addEat(int gid, float x, float y) {
+    ++eatTotal;
+    std::snprintf(buf, sizeof buf, "%s%d%s", "game7_gold", gid, ".png");
+    Game7Eat* eat = Game7Eat::createtEat(buf, gid);
+    if (!eat) return;
+    eat->setPosition(Vec2((x + 12.6f) * sx(), (y + 12.6f) * sy()));
+    scaleToWindow(eat, 0.4f);
+    addChild(eat, 1);
+    eat->runAnim();
+
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(eat->getPositionX() / kPtm, eat->getPositionY() / kPtm);
+    def.bullet = true;
+    def.allowSleep = true;
+    def.awake = true;
+    def.enabled = true;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Node*>(eat));
+    def.fixedRotation = true;
+    eat->body = world->CreateBody(&def);
+
+    const float W = winSize.width, H = winSize.height;
+    b2CircleShape circle;
+    circle.m_radius = (4.2f * 0.4f * 0.9f * W / 800 + 4.2f * 0.4f * 0.9f * H / 480) * 0.25f;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.density = 0.5f;
+    fixture.friction = 1;
+    fixture.restitution = 0;
+    fixture.isSensor = true;
+    fixture.filter.categoryBits = 0x0001;
+    fixture.filter.maskBits = 0xFFFF;
+    fixture.filter.groupIndex = kCoinGroup;
+    eat->body->CreateFixture(&fixture);
+
+    eats.push_back(eat);
+}
+
+// ---- play ------------------------------------------------------------------------------------------
+
+void GameSence7::update4Physics(float) {
+    if (!isStepping() || !world) return;
+    world->Step(kStep, 8, 3);
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+        Node* sprite = spriteOf(body);
+        if (!sprite) continue;
+        const b2Vec2 p = body->GetPosition();
+        sprite->setPosition(Vec2(p.x * kPtm, p.y * kPtm));
+        sprite->setRotation(-body->GetAngle() * kRadToDeg);
+    }
+
+    if (hero && hero->state == 0) {
+        // Set again every step, so a wall stops the hero only while it pushes against it.
+        switch (hero->moveDirection) {
+            case 1: hero->moveToLeft(); break;
+            case 2: hero->moveToRight(); break;
+            case 3: hero->moveToUp(); break;
+            case 4: hero->moveToDown(); break;
+            default: hero->stopMove(); break;
+        }
+    }
+
+    for (auto it = eats.begin(); it != eats.end();) {
+        Game7Eat* eat = *it;
+        if (!eat->isCollected) {
+            ++it;
+            continue;
+        }
+        ++eatCount;
+        std::snprintf(buf, sizeof buf, "%s%d%s", "n", eat->value, ".mp3");
+        playEffect(buf);
+        std::snprintf(buf, sizeof buf, "%s%d%s", "n_", eat->value, ".png");
+        moveUpAndRemovSelf(buf, eat->getPositionX(), eat->getPositionY(), 0.2f);
+        if (eatCount == eatTotal) {
+            if (hero) hero->win();
+            runFinish();
+        }
+        removeBody(eat->body);
+        it = eats.erase(it);
+    }
+}
+
+void GameSence7::BeginContact(b2Contact* contact) {
+    if (!isStepping() || !hero || hero->state != 0) return;
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    const int16 ga = a->GetFilterData().groupIndex, gb = b->GetFilterData().groupIndex;
+    b2Fixture* coin = nullptr;
+    if (ga == kHeroGroup && gb == kCoinGroup)
+        coin = b;
+    else if (ga == kCoinGroup && gb == kHeroGroup)
+        coin = a;
+    if (!coin) return;
+    // Only a mark: bodies must not be destroyed inside the world step.
+    if (auto* eat = dynamic_cast<Game7Eat*>(spriteOf(coin->GetBody()))) eat->isCollected = true;
+}
+
+void GameSence7::removeBody(b2Body* body) {
+    if (!body || !world) return;
+    if (Node* sprite = spriteOf(body)) sprite->removeFromParent();
+    world->DestroyBody(body);
+}
+
+// ---- arrows ---------------------------------------------------------------------------------------------
+
+bool GameSence7::onTouchBegan(Touch* touch, Event*) {
+    const Vec2 p = touch->getLocation();
+    if (frameTouchBegan(p)) return true;
+    if (const int direction = arrowAt(p); direction != 0 && hero) {
+        playEffect("ef_gamebtn.mp3");
+        hero->runAnim(direction);
+        hero->moveDirection = direction;
+        hero->faceDirection = direction;
+    }
+    return true;
+}
+
+void GameSence7::onTouchEnded(Touch* touch, Event*) {
+    if (!isStepping() || !hero) return;
+    const int direction = arrowAt(touch->getLocation());
+    if (direction != 0 && direction == hero->moveDirection) hero->moveDirection = 0;
+}
+
+// ---- level end --------------------------------------------------------------------------------------------
+
+void GameSence7::moveUpAndRemovSelf(const char* file, float x, float y, float scale) {
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
+    Sprite* sprite = texture ? Sprite::createWithTexture(texture) : Sprite::create();
+    if (!sprite) return;
+    sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    sprite->setPosition(Vec2(x, y));
+    scaleToWindow(sprite, scale);
+    addChild(sprite, 3);
+    sprite->runAction(Sequence::create(MoveTo::create(1.0f, Vec2(x, y + 50 * sy())), FadeOut::create(0.5f),
+                                       RemoveSelf::create()));
+}
+
+void GameSence7::runFinish() {
+    Node* label = getLevelLabel();
+    if (!label) label = this;
+    label->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { runFinishCallBack(); })));
+}
+
+void GameSence7::runFinishCallBack() {
+    std::snprintf(buf, sizeof buf, "%s%d%s", "answer_right", 4 + std::rand() % 3, ".mp3");
+    playEffect(buf);
+    Node* label = getLevelLabel();
+    if (!label) label = this;
+    label->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { runFinishCallBack2(); })));
+}
+
+void GameSence7::runFinishCallBack2() { onLevelWon(); }
