@@ -66,10 +66,22 @@ bool GameSence10Write::init() {
     changeFont();
     playWord();
 
-    registerTouchAndKeys();
+    // The one-by-one listener claims the touch without swallowing it, so the same
+    // finger's moves still reach the all-at-once listener that draws.
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    auto* touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(false);
+    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touches->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touches->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
     auto* moves = EventListenerTouchAllAtOnce::create();
-    moves->onTouchesMoved = [this](const std::vector<Touch*>& touches, Event* e) { onTouchesMoved(touches, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(moves, this);
+    moves->onTouchesMoved = [this](const std::vector<Touch*>& all, Event* e) { onTouchesMoved(all, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(moves, this);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
     schedule(2.0f);
     return true;
 }
