@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""Builds the asset pack: every picture, voice, tune, effect, tile map, the text table and
+the fonts, from the sources under assets/ and the emoji images under node_modules.
+
+The build is incremental: each output has a stamp holding the hash of its recipe and of
+every input it read, and only outputs whose hash changed are made again. Outputs are
+written under a temporary name and renamed, so an interrupted build resumes cleanly.
+Jobs run in parallel on all cores; a failing recipe names the file and the tool's message
+and the build exits non-zero."""
+
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+
+import common  # noqa: E402
+import manifest as manifest_mod  # noqa: E402
+import recipes  # noqa: E402
+
+
+def stamp_path(out, name):
+    return os.path.join(out, ".stamps", name.replace("/", "__") + ".json")
+
+
+def job_hash(entry, ctx):
+    h = hashlib.sha256()
+    h.update(json.dumps(entry, sort_keys=True).encode())
+    h.update(recipes.RECIPE_VERSION.encode())
+    for path in recipes.inputs_of(entry, ctx):
+        h.update(path.encode())
+        h.update(common.file_digest(path).encode())
+    return h.hexdigest()
+
+
+def up_to_date(out, entry, digest):
+    target = os.path.join(out, entry["name"])
+    try:
+        with open(stamp_path(out, entry["name"])) as f:
+            return json.load(f).get("hash") == digest and os.path.exists(target)
+    except (OSError, ValueError):
+        return False
+
+
+def write_stamp(out, entry, digest):
+    path = stamp_path(out, entry["name"])
+    tmp = path + ".tmp"
+    with open(tmp, "w") as f:
+        json.dump({"hash": digest, "recipe": entry["recipe"]}, f)
+    os.replace(tmp, path)
+
+
+def run_one(entry, ctx, digest):
+    target = os.path.join(ctx.out, entry["name"])
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    base, ext = os.path.splitext(target)
+    tmp = base + ".part" + ext
+    try:
+        recipes.build(entry, tmp, ctx)
+        if not os.path.exists(tmp):
+            raise common.RecipeError("the recipe wrote nothing")
+        os.replace(tmp, target)
+    finally:
+        if os.path.exists(tmp):
+            os.remove(tmp)
+    write_stamp(ctx.out, entry, digest)
+    return entry["name"]
+
+
+def run_stage(entries, ctx, jobs, label):
+    todo = []
+    for e in entries:
+        d = job_hash(e, ctx)
+        if not up_to_date(ctx.out, e, d):
+            todo.append((e, d))
+    failures = []
+    if todo:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            futs = {pool.submit(run_one, e, ctx, d): e for e, d in todo}
+            for fut in concurrent.futures.as_completed(futs):
+                e = futs[fut]
+                try:
+                    fut.result()
+                except Exception as exc:  # every failure is reported with its file
+                    failures.append((e["name"], exc))
+    print(f"{label}: {len(todo)} built, {len(entries) - len(todo)} up to date")
+    return failures
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--out", default=os.path.join(ROOT, "build", "assets"))
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--only", help="build only entries whose name contains this text")
+    args = ap.parse_args()
+
+    start = time.time()
+    out = os.path.abspath(args.out)
+    os.makedirs(os.path.join(out, ".stamps"), exist_ok=True)
+    os.makedirs(os.path.join(out, ".cache"), exist_ok=True)
+    try:
+        entries = manifest_mod.load(os.path.join(ROOT, "assets"))
+    except common.RecipeError as exc:
+        print(f"error: {exc}", file=sys.stderr)
+        return 1
+    if args.only:
+        entries = [e for e in entries if args.only in e["name"]]
+    ctx = common.Context(root=ROOT, out=out, entries=entries)
+
+    failures = []
+    for stage in recipes.STAGES:
+        group = [e for e in entries if recipes.stage_of(e) == stage]
+        if group:
+            failures += run_stage(group, ctx, args.jobs, stage)
+        if failures:
+            break
+    if failures:
+        for name, exc in sorted(failures):
+            print(f"error: {name}: {exc}", file=sys.stderr)
+        return 1
+
+    if not args.only:
+        manifest_mod.write_expanded(entries, out)
+        failures = run_stage([recipes.contact_sheet_entry(entries)], ctx, args.jobs, "contact sheet")
+        if failures:
+            for name, exc in failures:
+                print(f"error: {name}: {exc}", file=sys.stderr)
+            return 1
+    files = [e["name"] for e in entries]
+    size = sum(os.path.getsize(os.path.join(out, n)) for n in files)
+    print(f"pack: {len(files)} files, {size / 1e6:.1f} MB, {time.time() - start:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,93 @@
+"""Reads assets/manifest.json and expands its numbered families into single entries.
+
+A family carries "range": [first, last] (inclusive); its name and arguments are formatted
+with n (the number), m (n - 1), p (n + 1) and, when it names a table, t (the table's row
+for n, looked up as a string key)."""
+
+import json
+import os
+import re
+import string
+
+from common import RecipeError
+
+KINDS = {"image", "audio", "map", "text", "font"}
+
+
+_RAW = re.compile(r"^\{[a-z]+(\[[^\]]+\])*\}$")
+
+
+def _fmt(value, env):
+    if isinstance(value, str):
+        if _RAW.match(value):
+            # A whole-string reference keeps the referenced value's type (numbers, lists).
+            try:
+                return string.Formatter().get_field(value[1:-1], (), env)[0]
+            except (KeyError, IndexError) as exc:
+                raise RecipeError(f"cannot resolve {value!r}: {exc}")
+        try:
+            return value.format(**env)
+        except (KeyError, IndexError, ValueError) as exc:
+            raise RecipeError(f"cannot format {value!r}: {exc}")
+    if isinstance(value, list):
+        return [_fmt(v, env) for v in value]
+    if isinstance(value, dict):
+        return {k: _fmt(v, env) for k, v in value.items()}
+    return value
+
+
+def load(assets_dir):
+    path = os.path.join(assets_dir, "manifest.json")
+    with open(path, encoding="utf-8") as f:
+        doc = json.load(f)
+    tables = {}
+    for tfile in doc.get("tables", []):
+        with open(os.path.join(assets_dir, tfile), encoding="utf-8") as f:
+            for tname, rows in json.load(f).items():
+                if tname in tables:
+                    raise RecipeError(f"table {tname} is defined twice")
+                tables[tname] = rows
+    out, seen = [], {}
+    for fam in doc["entries"]:
+        lo, hi = fam.get("range", [None, None])
+        numbers = [None] if lo is None else range(lo, hi + 1)
+        for n in numbers:
+            env = {}
+            if n is not None:
+                env = {"n": n, "m": n - 1, "p": n + 1}
+            if "table" in fam:
+                rows = tables[fam["table"]]
+                key = str(n)
+                if key not in rows:
+                    raise RecipeError(f"{fam['name']}: table {fam['table']} has no row {key}")
+                env["t"] = rows[key]
+            e = {
+                "name": _fmt(fam["name"], env),
+                "kind": fam["kind"],
+                "recipe": fam["recipe"],
+                "args": _fmt(fam.get("args", {}), env),
+            }
+            if fam["kind"] not in KINDS:
+                raise RecipeError(f"{e['name']}: unknown kind {fam['kind']}")
+            if fam["kind"] == "image":
+                e["size"] = [int(v) for v in _fmt(fam["size"], env)]
+            if e["name"] in seen:
+                raise RecipeError(f"{e['name']} is listed twice in the manifest")
+            seen[e["name"]] = True
+            out.append(e)
+    return out
+
+
+def write_expanded(entries, out_dir):
+    path = os.path.join(out_dir, "manifest.json")
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        json.dump({"files": entries}, f, ensure_ascii=False, indent=1)
+    os.replace(tmp, path)
+    # The same list as plain lines (name, kind, width, height) for readers without JSON.
+    path = os.path.join(out_dir, "manifest.tsv")
+    with open(path + ".tmp", "w", encoding="utf-8") as f:
+        for e in entries:
+            w, h = e.get("size", [0, 0])
+            f.write(f"{e['name']}\t{e['kind']}\t{w}\t{h}\n")
+    os.replace(path + ".tmp", path)

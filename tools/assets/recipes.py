@@ -1,0 +1,107 @@
+"""Dispatch from a manifest entry to the module that makes it."""
+
+import math
+import os
+import shutil
+
+import art
+import audio
+import common
+import maps
+import scenery  # noqa: F401  (registers the background recipe)
+import sheets   # noqa: F401  (registers the song-sheet and special recipes)
+import textpack
+
+# Bump when a change of the generator's code should rebuild everything it touches.
+RECIPE_VERSION = "3"
+
+STAGES = ["text", "main", "font"]
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MODULE_OF = {"image": ["art.py", "scenery.py", "sheets.py"], "audio": ["audio.py"],
+             "map": ["maps.py"], "text": ["textpack.py"], "font": ["textpack.py"]}
+
+
+def stage_of(entry):
+    if entry["recipe"] == "strings":
+        return "text"
+    if entry["recipe"] == "font":
+        return "font"
+    return "main"
+
+
+def inputs_of(entry, ctx):
+    paths = [os.path.join(HERE, m) for m in MODULE_OF.get(entry["kind"], [])]
+    kind, a = entry["kind"], entry["args"]
+    if kind == "image":
+        paths += art.emoji_inputs(a, ctx)
+        for item in a.get("items", []) + a.get("emojis_at", []):
+            paths += art.emoji_inputs({"emoji": item[0]}, ctx)
+        if entry["recipe"] == "songsheet":
+            paths.append(os.path.join(ctx.assets, "music", a["tune"] + ".notes"))
+        if entry["recipe"] == "contact_sheet":
+            paths += [os.path.join(ctx.out, n) for n in a["images"]]
+    elif kind == "audio":
+        paths += audio.inputs(entry, ctx)
+    elif kind == "map":
+        paths += maps.inputs(entry, ctx)
+    elif kind in ("text", "font"):
+        if entry["recipe"] == "copy":
+            paths.append(os.path.join(ctx.root, a["source"]))
+        else:
+            paths += textpack.inputs(entry, ctx)
+    return paths
+
+
+def build(entry, target, ctx):
+    kind, recipe = entry["kind"], entry["recipe"]
+    if kind == "image":
+        if recipe == "contact_sheet":
+            return contact_sheet(entry, target, ctx)
+        return art.build_image(entry, target, ctx)
+    if kind == "audio":
+        return audio.BUILDERS[recipe](entry, target, ctx)
+    if kind == "map":
+        return maps.build(entry, target, ctx)
+    if recipe == "copy":
+        shutil.copyfile(os.path.join(ctx.root, entry["args"]["source"]), target)
+        return None
+    return textpack.BUILDERS[recipe](entry, target, ctx)
+
+
+def contact_sheet_entry(entries):
+    images = sorted(e["name"] for e in entries if e["kind"] == "image")
+    cols = 16
+    rows = math.ceil(len(images) / cols)
+    return {"name": "contact_sheet.png", "kind": "image", "recipe": "contact_sheet",
+            "size": [cols * 150, rows * 150], "args": {"images": images, "cols": cols}}
+
+
+def contact_sheet(entry, target, ctx):
+    """Every image of the pack in a labelled grid, on a checker so that transparency shows."""
+    names, cols = entry["args"]["images"], entry["args"]["cols"]
+    w, h = entry["size"]
+    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}">',
+             '<defs><pattern id="ck" width="16" height="16" patternUnits="userSpaceOnUse">'
+             '<rect width="16" height="16" fill="#ddd"/><rect width="8" height="8" fill="#f4f4f4"/>'
+             '<rect x="8" y="8" width="8" height="8" fill="#f4f4f4"/></pattern></defs>',
+             f'<rect width="{w}" height="{h}" fill="#fff"/>']
+    sizes = {e["name"]: e["size"] for e in ctx.entries if e["kind"] == "image"}
+    for i, name in enumerate(names):
+        x, y = (i % cols) * 150, (i // cols) * 150
+        iw, ih = sizes[name]
+        k = min(140 / iw, 116 / ih)
+        dw, dh = iw * k, ih * k
+        parts.append(f'<rect x="{x + 3}" y="{y + 3}" width="144" height="120" fill="url(#ck)"/>')
+        parts.append(f'<image x="{x + 75 - dw / 2:.1f}" y="{y + 63 - dh / 2:.1f}" width="{dw:.1f}" height="{dh:.1f}" '
+                     f'preserveAspectRatio="none" href="{name}"/>')
+        label = name[:-4] if len(name) <= 28 else name[:26] + "…"
+        parts.append(f'<text x="{x + 75}" y="{y + 138}" font-family="DejaVu Sans" font-size="10.5" '
+                     f'text-anchor="middle">{art.esc(label)} {iw}x{ih}</text>')
+    parts.append("</svg>")
+    svg_path = os.path.join(ctx.out, ".contact_sheet.svg")
+    common.write_atomic(svg_path, "".join(parts))
+    try:
+        common.run(["rsvg-convert", "-f", "png", "-o", target, svg_path])
+    finally:
+        os.remove(svg_path)

@@ -1,0 +1,92 @@
+"""The text table and the fonts.
+
+"strings.plist" merges every assets/strings/*.plist fragment (one top-level dict each);
+a key defined in two fragments stops the build and names both files. The fonts are
+subset to the characters that the text table and the digit and Latin labels need."""
+
+import glob
+import os
+import plistlib
+
+import common
+
+WENKAI = "/usr/share/fonts/truetype/lxgw-wenkai/LXGWWenKai-Regular.ttf"
+NOTO = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
+NOTO_SC_INDEX = 2
+
+
+def fragments(ctx):
+    return sorted(glob.glob(os.path.join(ctx.assets, "strings", "*.plist")))
+
+
+def merged(ctx):
+    table, origin = {}, {}
+    for path in fragments(ctx):
+        try:
+            with open(path, "rb") as f:
+                doc = plistlib.load(f)
+        except Exception as exc:
+            raise common.RecipeError(f"{os.path.relpath(path, ctx.root)}: not a readable plist ({exc})")
+        if not isinstance(doc, dict):
+            raise common.RecipeError(f"{os.path.relpath(path, ctx.root)}: the top level is not a dict")
+        for k, v in doc.items():
+            if k in table:
+                raise common.RecipeError(
+                    f"text key {k!r} is defined in both {os.path.relpath(origin[k], ctx.root)} "
+                    f"and {os.path.relpath(path, ctx.root)}")
+            table[k] = v
+            origin[k] = path
+    return table
+
+
+def build_strings(entry, target, ctx):
+    table = merged(ctx)
+    with open(target, "wb") as f:
+        plistlib.dump(table, f, fmt=plistlib.FMT_XML, sort_keys=True)
+
+
+def _text_of(value):
+    if isinstance(value, str):
+        return value
+    if isinstance(value, dict):
+        return "".join(_text_of(v) for v in value.values())
+    if isinstance(value, list):
+        return "".join(_text_of(v) for v in value)
+    return str(value)
+
+
+def charset(ctx):
+    chars = set(chr(c) for c in range(0x20, 0x7F))
+    chars |= set("零一二三四五六七八九十百千万加减乘除等于，。！？、：；“”‘’（）《》【】…—·％＋－×÷＝")
+    chars |= set("āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü")
+    for v in merged(ctx).values():
+        chars |= set(_text_of(v))
+    chars.discard("\n")
+    return "".join(sorted(chars))
+
+
+def build_font(entry, target, ctx):
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+    src = entry["args"]["source"]
+    path, index = (WENKAI, 0) if src == "wenkai" else (NOTO, NOTO_SC_INDEX)
+    font = TTFont(path, fontNumber=index, lazy=False)
+    opts = subset.Options()
+    opts.layout_features = ["*"]
+    opts.name_IDs = ["*"]
+    opts.notdef_outline = True
+    opts.drop_tables += ["DSIG"]
+    sub = subset.Subsetter(opts)
+    sub.populate(text=charset(ctx))
+    sub.subset(font)
+    font.save(target)
+
+
+def inputs(entry, ctx):
+    paths = fragments(ctx)
+    if entry["recipe"] == "font":
+        paths.append(WENKAI if entry["args"]["source"] == "wenkai" else NOTO)
+    return paths
+
+
+BUILDERS = {"strings": build_strings, "font": build_font}
