@@ -1,7 +1,8 @@
 // A real HTTPS server on 127.0.0.1 for tests: a port chosen by the OS and a self-signed
 // certificate made when the server starts. It records every request (method, path,
 // headers, exact body bytes) and answers each with a set status and body. Point the
-// client's CA bundle at caFile() to trust it.
+// client's CA bundle at caFile() to trust it. cpp-httplib refuses (413) url-encoded form
+// bodies above 8 KB; send larger bodies with another Content-Type.
 #pragma once
 #include <cstddef>
 #include <map>
