@@ -21,18 +21,16 @@ protected:
 
 TEST_F(GameList, ReopensCentredOnTheStoredEntryAfterARestart) {
     startToMenu();
-    GateSence* list = openFromMenu();
+    ASSERT_TRUE(show(GateSence::createScene(7)));
+    GateSence* list = layer<GateSence>();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->getListView()->getItems().size(), 16u);
-    // Scroll so entry 7 sits under the centre of the window, then choose it.
-    driver().drag({80, 30}, {20, 30}, 0.5);
-    driver().advance(3.0);
     eng::Vec2 seventh = itemCentre(list, 6);
-    ASSERT_GT(seventh.x, 0);
-    ASSERT_LT(seventh.x, 800);
+    EXPECT_NEAR(seventh.x, 400, 1.0);
     driver().tapAt(seventh);
     EXPECT_EQ(driver().store()["savedItemNo"], "7");
 
+    // The menu reads the stored entry; the list it opens centres it again.
     restartApp();
     list = openFromMenu();
     ASSERT_NE(list, nullptr);
