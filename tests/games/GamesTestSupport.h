@@ -1,0 +1,31 @@
+// Shared helpers of the game tests: an app started to the menu, a game scene shown
+// directly, and the sounds started since the last look.
+#pragma once
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/AppFixture.h"
+
+class GameTest : public AppFixture {
+protected:
+    // Names of the effects started since the last call ("ef_btn.mp3", ...).
+    std::vector<std::string> effects() {
+        std::vector<std::string> out;
+        for (const eng::LoggedEvent& e : driver().takeLog())
+            if (e.category == "effect" && e.what.rfind("play ", 0) == 0) out.push_back(e.what.substr(5));
+        return out;
+    }
+    static bool contains(const std::vector<std::string>& list, const std::string& item) {
+        return std::find(list.begin(), list.end(), item) != list.end();
+    }
+    // Every game test starts from a running app at the menu.
+    void SetUp() override { startToMenu(); }
+    // Shows `scene` at once, without a transition; the log starts empty.
+    template <class T>
+    T* open(eng::Scene* scene) {
+        if (!show(scene)) return nullptr;
+        driver().takeLog();
+        return layer<T>();
+    }
+};
