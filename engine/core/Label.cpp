@@ -175,9 +175,19 @@ FontFace resolveFont(const std::string& name, bool isTTF) {
 }
 
 using FontKey = std::tuple<std::string, int, int>;
+// Opened fonts live until the process ends (or a purge); they are closed then, while
+// SDL_ttf is still initialised.
+struct FontCache {
+    std::map<FontKey, TTF_Font*> fonts;
+    ~FontCache() {
+        if (!TTF_WasInit()) return;
+        for (auto& [key, font] : fonts)
+            if (font) TTF_CloseFont(font);
+    }
+};
 std::map<FontKey, TTF_Font*>& fontCache() {
-    static std::map<FontKey, TTF_Font*> cache;
-    return cache;
+    static FontCache cache;
+    return cache.fonts;
 }
 
 TTF_Font* openFont(const FontFace& face, int size) {
