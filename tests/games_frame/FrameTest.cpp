@@ -1,0 +1,182 @@
+// The frame every levelled game shares, run against each game of the table: level
+// advance and the result dialog, retry, the level-select dialog, Back, the stored level.
+#include <gtest/gtest.h>
+
+#include "FrameTestSupport.h"
+#include "app/GameUtil.h"
+#include "catalogue/GateSence.h"
+
+class Frame : public FrameFixture, public ::testing::WithParamInterface<GameCase> {
+protected:
+    void SetUp() override {
+        FrameFixture::SetUp();
+        REQUIRE_ART();
+    }
+    std::string levelKey() const { return "game" + std::to_string(GetParam().gameNo) + "_need_visit_gateid"; }
+    std::string storedLevel() { return driver().store()[levelKey()]; }
+    MiniGameFrame* open(int level, bool music) {
+        EXPECT_TRUE(show(GetParam().createScene(level, music)));
+        return frame();
+    }
+    void tapButton(eng::Node* widget) { tapNode(widget); }
+};
+
+TEST_P(Frame, WinningMovesToTheNextLevelAndAfterTheLastShowsTheResultOnce) {
+    const GameCase& game = GetParam();
+    MiniGameFrame* f = open(game.levels - 1, true);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(storedLevel(), std::to_string(game.levels - 1));
+    driver().takeLog();
+
+    winLevel();
+    driver().runUntil([&] { return frame() && frame()->getLevel() == game.levels; }, game.winToNext + 4.0);
+    settle();
+    f = frame();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getLevel(), game.levels);
+    EXPECT_EQ(storedLevel(), std::to_string(game.levels)) << "every build stores its level";
+    EXPECT_TRUE(logged(driver().takeLog(), "music", "play").empty()) << "the music runs on between levels";
+    ASSERT_NE(f->getLevelLabel(), nullptr);
+    EXPECT_EQ(f->getLevelLabel()->getString(), std::to_string(game.levels) + " / " + std::to_string(game.levels));
+
+    winLevel();
+    driver().runUntil([&] { return frame() && frame()->isResultShown(); }, game.winToNext + 4.0);
+    f = frame();
+    ASSERT_TRUE(f && f->isResultShown());
+    ASSERT_NE(f->getMainButton(), nullptr);
+    ASSERT_NE(f->getRetryButton(), nullptr);
+    driver().advance(3.0);
+    const auto log = driver().takeLog();
+    EXPECT_EQ(logged(log, "effect", "result_success.mp3").size(), 1u);
+    EXPECT_EQ(f, frame()) << "the last level stays on screen under its result";
+    EXPECT_EQ(storedLevel(), std::to_string(game.levels)) << "the next visit opens the last level again";
+
+    // Play taps no longer reach the game: playing the level again changes nothing.
+    eng::Sprite* mainButton = f->getMainButton();
+    winLevel();
+    driver().advance(game.winToNext + 2.0);
+    EXPECT_EQ(f, frame());
+    EXPECT_EQ(f->getMainButton(), mainButton) << "the dialog is built once";
+    EXPECT_TRUE(logged(driver().takeLog(), "effect", "result_success.mp3").empty()) << "the result shows once";
+}
+
+TEST_P(Frame, RetryStartsAtLevelOneWithTheMusicAndMainGoesToTheList) {
+    const GameCase& game = GetParam();
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "retry" : "main");
+        MiniGameFrame* f = open(game.levels, false);
+        ASSERT_NE(f, nullptr);
+        winLevel();
+        driver().runUntil([&] { return frame() && frame()->isResultShown(); }, game.winToNext + 4.0);
+        ASSERT_TRUE(frame()->isResultShown());
+        driver().takeLog();
+        tapNode(retry ? frame()->getRetryButton() : frame()->getMainButton());
+        settle();
+        const auto log = driver().takeLog();
+        EXPECT_EQ(logged(log, "effect", "ef_btn.mp3").size(), 1u);
+        if (retry) {
+            ASSERT_NE(frame(), nullptr);
+            EXPECT_EQ(frame()->getLevel(), 1);
+            EXPECT_EQ(storedLevel(), "1");
+            EXPECT_EQ(logged(log, "music", std::string("play ") + game.music).size(), 1u);
+        } else {
+            EXPECT_EQ(driver().screenName(), "GateSence");
+        }
+    }
+}
+
+TEST_P(Frame, ChoosingALevelInTheDialogNeverRestartsTheMusic) {
+    const GameCase& game = GetParam();
+    MiniGameFrame* f = open(1, true);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(logged(driver().takeLog(), "music", std::string("play ") + game.music).size(), 1u);
+    ASSERT_FALSE(f->isSelectGateDialogVisible());
+    ASSERT_EQ(f->getLevelCount(), game.levels);
+    for (int n = 1; n <= game.levels; ++n) ASSERT_NE(f->getLevelButton(n), nullptr) << n;
+    EXPECT_EQ(f->getLevelButton(game.levels + 1), nullptr);
+
+    tapButton(f->getSelectGateOpenButton());
+    ASSERT_TRUE(f->isSelectGateDialogVisible());
+    EXPECT_EQ(logged(driver().takeLog(), "effect", "ef_btn.mp3").size(), 1u);
+
+    // Choosing the level being played restarts it, without the music.
+    const int target = game.levels;
+    tapButton(f->getLevelButton(target));
+    settle();
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_NE(frame(), f);
+    EXPECT_EQ(frame()->getLevel(), target);
+    EXPECT_EQ(storedLevel(), std::to_string(target));
+    const auto log = driver().takeLog();
+    EXPECT_TRUE(logged(log, "music", "play").empty());
+    EXPECT_EQ(logged(log, "effect", "stop all").size(), 1u);
+
+    f = frame();
+    tapButton(f->getSelectGateOpenButton());
+    tapButton(f->getLevelButton(1));
+    settle();
+    EXPECT_EQ(frame()->getLevel(), 1);
+    EXPECT_TRUE(logged(driver().takeLog(), "music", "play").empty());
+}
+
+TEST_P(Frame, TheOpenDialogBlocksTheBackButtonButNotTheBackKey) {
+    const GameCase& game = GetParam();
+    setInt("savedItemNo", game.gameNo);
+    MiniGameFrame* f = open(2, false);
+    ASSERT_NE(f, nullptr);
+    tapButton(f->getSelectGateOpenButton());
+    ASSERT_TRUE(f->isSelectGateDialogVisible());
+    driver().takeLog();
+
+    // The opening button again: nothing, not even a sound.
+    tapButton(f->getSelectGateOpenButton());
+    // The back button sits outside the dialog's panel but under the open dialog.
+    tapNode(f->getBackButton());
+    driver().advance(1.5);
+    EXPECT_EQ(frame(), f);
+    EXPECT_TRUE(logged(driver().takeLog(), "effect").empty());
+
+    driver().back();
+    settle();
+    EXPECT_EQ(driver().screenName(), "GateSence");
+    EXPECT_EQ(GateSence::itemNo, game.gameNo);
+    const auto log = driver().takeLog();
+    EXPECT_EQ(logged(log, "effect", "ef_btn.mp3").size(), 1u);
+    EXPECT_EQ(logged(log, "effect", "stop all").size(), game.stopsEffects ? 1u : 0u);
+    EXPECT_EQ(storedLevel(), "2");
+}
+
+TEST_P(Frame, TheCloseButtonHidesTheDialogAndTheBackButtonThenLeaves) {
+    MiniGameFrame* f = open(1, false);
+    ASSERT_NE(f, nullptr);
+    tapButton(f->getSelectGateOpenButton());
+    ASSERT_TRUE(f->isSelectGateDialogVisible());
+    tapButton(f->getSelectGateCloseButton());
+    EXPECT_FALSE(f->isSelectGateDialogVisible());
+    driver().takeLog();
+    tapNode(f->getBackButton());
+    tapNode(f->getBackButton());  // a second tap during the fade starts nothing more
+    settle();
+    EXPECT_EQ(driver().screenName(), "GateSence");
+    EXPECT_EQ(logged(driver().takeLog(), "effect", "ef_btn.mp3").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, Frame, ::testing::ValuesIn(gameCases()),
+                         [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FrameFixture, TheEquationsDialogHoldsTwentyButtonsInTwoRowsOfTen) {
+    ASSERT_TRUE(show(GameSence4::createScene(1, false)));
+    MiniGameFrame* f = frame();
+    ASSERT_NE(f, nullptr);
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        eng::ui::Button* top = f->getLevelButton(n);
+        eng::ui::Button* bottom = f->getLevelButton(n + 10);
+        ASSERT_TRUE(top && bottom);
+        EXPECT_FLOAT_EQ(top->getPositionX(), 8.0f * (24.0f + 6.0f * float(n - 1)));
+        EXPECT_FLOAT_EQ(top->getPositionY(), 4.8f * 40.0f);
+        EXPECT_FLOAT_EQ(bottom->getPositionX(), top->getPositionX());
+        EXPECT_FLOAT_EQ(bottom->getPositionY(), 4.8f * 20.0f);
+        EXPECT_EQ(bottom->getTag(), n + 10);
+    }
+}

@@ -1,0 +1,119 @@
+// Shared helpers of the mini-game tests: opening a game at a level, waiting for scene
+// changes to settle, tapping nodes where a child would, and playing a level to its win.
+#pragma once
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "catalogue/MiniGameFrame.h"
+#include "engine/Engine.h"
+#include "games/game1/GameSence1.h"
+#include "games/game2/GameSence2.h"
+#include "games/game4/GameSence4.h"
+#include "games/game5/GameSence5.h"
+#include "tests/support/AppFixture.h"
+
+// Texts of the log entries of one category ("effect", "music") containing `part`.
+inline std::vector<std::string> logged(const std::vector<eng::LoggedEvent>& log, const std::string& category,
+                                       const std::string& part = "") {
+    std::vector<std::string> out;
+    for (const auto& e : log)
+        if (e.category == category && e.what.find(part) != std::string::npos) out.push_back(e.what);
+    return out;
+}
+
+class FrameFixture : public AppFixture {
+protected:
+    void SetUp() override { startToMenu(); }
+
+    // Taps land on sprites by their bounding boxes; without the asset pack they have no size.
+    static bool haveArt() { return eng::TextureCache::getInstance()->addImage("btn_fallback.png") != nullptr; }
+
+    static bool inTransition() { return eng::Director::getInstance()->isInTransition(); }
+
+    // Runs frames until a scene change asked for by the last input has happened: the
+    // replacement takes effect on the next frame, then its transition runs.
+    void settle(double maxSeconds = 5.0) {
+        driver().frame();
+        driver().runUntil([] { return !inTransition(); }, maxSeconds);
+    }
+
+    MiniGameFrame* frame() { return layer<MiniGameFrame>(); }
+
+    void tapNode(const eng::Node* node) {
+        ASSERT_NE(node, nullptr);
+        driver().tapAt(driver().worldCenterOf(node));
+    }
+
+    // A play tap; with the result dialog up, taps that would land on its buttons are left
+    // out, so that replaying a level probes the play taps alone.
+    void tapPlay(const eng::Node* node) {
+        MiniGameFrame* f = frame();
+        const eng::Vec2 p = driver().worldCenterOf(node);
+        if (f && f->isResultShown() && (SenceBase::hit(f->getMainButton(), p) || SenceBase::hit(f->getRetryButton(), p)))
+            return;
+        tapNode(node);
+    }
+
+    // Plays the running level to its win through taps, as a child who knows the answer
+    // would, and returns once the winning animation has been started.
+    void winLevel() {
+        MiniGameFrame* f = frame();
+        ASSERT_NE(f, nullptr);
+        if (auto* g = dynamic_cast<GameSence1*>(f)) {
+            for (eng::Sprite* b : g->getAllNumberButtons())
+                if (b->getTag() == g->getRightAnswer()) tapPlay(b);
+        } else if (auto* g2 = dynamic_cast<GameSence2*>(f)) {
+            driver().runUntil([g2] { return g2->isTouchReady(); }, 5.0);
+            int left = g2->getWantedQuantity();
+            const std::vector<eng::Sprite*> stall = g2->getStall();
+            for (eng::Sprite* v : stall)
+                if (left > 0 && v->getTag() == g2->getWantedType()) {
+                    tapPlay(v);
+                    --left;
+                }
+        } else if (auto* g4 = dynamic_cast<GameSence4*>(f)) {
+            for (eng::Sprite* b : g4->getAnswerButtons())
+                if (b->getTag() == g4->getResult()) tapPlay(b);
+        } else if (auto* g5 = dynamic_cast<GameSence5*>(f)) {
+            const std::vector<eng::Sprite*> cards = g5->getCards();
+            for (int value = 1; value <= g5->getCardCount() / 2; ++value) {
+                for (eng::Sprite* c : cards)
+                    if (c->getTag() == value) tapPlay(c);
+                // Turn (0.3 s), look (1.2 s), then the pair is gone.
+                driver().runUntil([g5] { return g5->getOpenCount() == 0; }, 3.0);
+            }
+        } else {
+            FAIL() << "no player for " << eng::classNameOf(f);
+        }
+    }
+};
+
+#define REQUIRE_ART()                                                          \
+    do {                                                                       \
+        if (!haveArt()) GTEST_SKIP() << "asset pack not built (make assets)"; \
+    } while (0)
+
+// One game of the table: how to build it and how long its win takes to move on.
+struct GameCase {
+    const char* name;
+    int gameNo;
+    int levels;
+    eng::Scene* (*createScene)(int level, bool restartMusic);
+    const char* music;
+    double winToNext;  // seconds from the winning tap to the next scene change
+    bool stopsEffects;
+};
+
+inline void PrintTo(const GameCase& game, std::ostream* os) { *os << game.name; }
+
+inline const std::vector<GameCase>& gameCases() {
+    static const std::vector<GameCase> cases = {
+        {"FruitCounting", 1, 9, &GameSence1::createScene, "bgmusic_game1.mp3", 3.0, true},
+        {"VegetableBasket", 2, 6, &GameSence2::createScene, "bgmusic_game2.mp3", 3.5, true},
+        {"EquationAnswers", 4, 20, &GameSence4::createScene, "bgmusic_game4.mp3", 1.5, false},
+        {"MemoryCards", 5, 3, &GameSence5::createScene, "bgmusic_game5.mp3", 2.0, false},
+    };
+    return cases;
+}
