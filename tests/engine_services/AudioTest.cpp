@@ -128,3 +128,39 @@ TEST_F(AudioTest, EffectsEndOnTheClockAndABurstKeepsTheNewest) {
 }
 
 }  // namespace
+
+namespace {
+
+// The SDL_mixer backend on SDL's dummy audio device: the real decoder and channels.
+TEST_F(AudioTest, DevicePlayerKeepsTheNewestOfABurstAndCountsPausedMusic) {
+    if (!haveTool("sox") || !haveTool("lame")) GTEST_SKIP() << "sox and lame are needed to make the sample files";
+    ASSERT_TRUE(makeSound("ef_btn.mp3", 0.5));
+    ASSERT_TRUE(makeSound("bgmusic_menu.mp3", 2.0));
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioEngine::useVirtualPlayer(false);
+    struct Back {
+        ~Back() { AudioEngine::useVirtualPlayer(true); }
+    } back;
+
+    std::vector<unsigned> ids;
+    for (int i = 0; i < 40; ++i) ids.push_back(audio()->playEffect("ef_btn.mp3", true, 1.0f, -0.5f, 0.8f));
+    if (ids.back() == 0) GTEST_SKIP() << "no audio device could be opened";
+    const size_t busy = audio()->playingEffectCount();
+    EXPECT_GE(busy, 16u);
+    EXPECT_LT(busy, 40u);
+    audio()->stopEffect(ids.back());
+    EXPECT_EQ(audio()->playingEffectCount(), busy - 1) << "the newest effect was playing";
+    audio()->stopEffect(ids.front());
+    EXPECT_EQ(audio()->playingEffectCount(), busy - 1) << "the oldest had given way";
+    audio()->stopAllEffects();
+    EXPECT_EQ(audio()->playingEffectCount(), 0u);
+
+    audio()->playBackgroundMusic("bgmusic_menu.mp3", true);
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+    audio()->pauseBackgroundMusic();
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying()) << "paused music counts as playing";
+    audio()->stopBackgroundMusic();
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+}
+
+}  // namespace
