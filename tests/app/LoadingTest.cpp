@@ -24,7 +24,9 @@ TEST_F(Loading, PercentageIsTruncatedFromTheFirstToTheLastReport) {
     for (int report = 1; report <= 111; ++report) {
         loading->loadingCallBack(nullptr);
         auto it = expected.find(report);
-        if (it != expected.end()) EXPECT_EQ(loading->getProgressText(), it->second) << "report " << report;
+        if (it != expected.end()) {
+            EXPECT_EQ(loading->getProgressText(), it->second) << "report " << report;
+        }
     }
     loading->release();
     ASSERT_TRUE(runUntilScreen("MenuSence"));
