@@ -317,6 +317,7 @@ void ListView::handleMove(const Vec2& worldPoint) {
 void ListView::handleRelease(const Vec2& worldPoint, bool cancelled) {
     if (!dragging_) return;
     dragging_ = false;
+    dragTouch_ = -1;
     const bool tap = !moved_ && !cancelled && pressIndex_ >= 0 && itemIndexAtWorld(worldPoint) == pressIndex_;
     pressSender_ = nullptr;
     if (moved_ && inertia_ && samples_.size() >= 2) {
@@ -339,38 +340,57 @@ void ListView::handleRelease(const Vec2& worldPoint, bool cancelled) {
     }
 }
 
+// One finger drives the list; a second one, on the list or on an item, is ignored by it.
 void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     if (!touchEnabled_ || !enabled_) return;
     const Vec2 p = touch->getLocation();
+    if (type == TouchEventType::BEGAN) {
+        if (dragging_) return;
+        dragTouch_ = touch->getID();
+        handlePress(p, sender);
+        return;
+    }
+    if (!dragging_ || touch->getID() != dragTouch_) return;
     switch (type) {
-        case TouchEventType::BEGAN: handlePress(p, sender); break;
         case TouchEventType::MOVED: handleMove(p); break;
         case TouchEventType::ENDED: handleRelease(p, false); break;
-        case TouchEventType::CANCELED: handleRelease(p, true); break;
+        default: handleRelease(p, true); break;
     }
 }
 
 bool ListView::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = touch->getLocation();
-    if (!canReact() || !hitTest(p)) return false;
+    if (dragging_ || !canReact() || !hitTest(p)) return false;
     touchBegan_ = p;
+    dragTouch_ = touch->getID();
     handlePress(p, nullptr);
     return true;
 }
 
 void ListView::onTouchMoved(Touch* touch, Event*) {
+    if (touch->getID() != dragTouch_) return;
     touchMoved_ = touch->getLocation();
     handleMove(touchMoved_);
 }
 
 void ListView::onTouchEnded(Touch* touch, Event*) {
+    if (touch->getID() != dragTouch_) return;
     touchEnded_ = touch->getLocation();
     handleRelease(touchEnded_, !canReact());
 }
 
 void ListView::onTouchCancelled(Touch* touch, Event*) {
+    if (touch->getID() != dragTouch_) return;
     touchEnded_ = touch->getLocation();
     handleRelease(touchEnded_, true);
+}
+
+void ListView::onExit() {
+    // A drag in progress never ends once the list has left the scene.
+    dragging_ = false;
+    pressSender_ = nullptr;
+    dragTouch_ = -1;
+    Layout::onExit();
 }
 
 // ---- motion ---------------------------------------------------------------------------------------

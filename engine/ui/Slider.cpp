@@ -127,7 +127,8 @@ void Slider::fireSlider(EventType type) {
 
 bool Slider::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = touch->getLocation();
-    if (!canReact() || !hitTest(p)) return false;
+    if (touchId_ >= 0 || !canReact() || !hitTest(p)) return false;
+    touchId_ = touch->getID();
     touchBegan_ = touchMoved_ = p;
     retain();
     setHighlighted(true);
@@ -152,6 +153,7 @@ void Slider::onTouchMoved(Touch* touch, Event*) {
 }
 
 void Slider::onTouchEnded(Touch* touch, Event*) {
+    touchId_ = -1;
     touchEnded_ = touch->getLocation();
     retain();
     setHighlighted(false);
@@ -162,6 +164,7 @@ void Slider::onTouchEnded(Touch* touch, Event*) {
 }
 
 void Slider::onTouchCancelled(Touch* touch, Event*) {
+    touchId_ = -1;
     touchEnded_ = touch->getLocation();
     retain();
     setHighlighted(false);

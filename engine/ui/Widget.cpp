@@ -185,6 +185,8 @@ void Widget::onEnter() {
 
 void Widget::onExit() {
     if (highlighted_) setHighlighted(false);
+    // A touch in progress never ends here once the widget has left the scene.
+    touchId_ = -1;
     Node::onExit();
 }
 
@@ -236,9 +238,10 @@ void Widget::fire(TouchEventType type) {
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
-    pressStolen_ = false;
     const Vec2 p = touch->getLocation();
-    if (!canReact() || !hitTest(p)) return false;
+    if (touchId_ >= 0 || !canReact() || !hitTest(p)) return false;
+    pressStolen_ = false;
+    touchId_ = touch->getID();
     touchBegan_ = touchMoved_ = p;
     setHighlighted(true);
     retain();
@@ -261,6 +264,7 @@ void Widget::onTouchMoved(Touch* touch, Event*) {
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
+    touchId_ = -1;
     touchEnded_ = touch->getLocation();
     retain();
     const bool pressed = highlighted_ && !pressStolen_ && canReact();
@@ -279,6 +283,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
+    touchId_ = -1;
     touchEnded_ = touch->getLocation();
     retain();
     setHighlighted(false);

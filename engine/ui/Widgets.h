@@ -104,6 +104,7 @@ protected:
     void registerListener();
     bool enabled_ = true, touchEnabled_ = true, highlighted_ = false, swallow_ = true, propagate_ = true;
     bool pressStolen_ = false;
+    int touchId_ = -1;  // the one touch a widget follows; other fingers are ignored
     ccWidgetTouchCallback touchCallback_;
     EventListenerTouchOneByOne* listener_ = nullptr;
     Vec2 touchBegan_, touchMoved_, touchEnded_;
@@ -243,6 +244,7 @@ public:
     void doLayout();
     void requestDoLayout() { layoutDirty_ = true; }
     void update(float dt) override;
+    void onExit() override;
     void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t opacity) override;
 
@@ -286,6 +288,7 @@ protected:
     Vec2 velocity_;
     bool dragging_ = false, moved_ = false, pressSelects_ = false;
     Widget* pressSender_ = nullptr;
+    int dragTouch_ = -1;
     Vec2 dragStart_, lastPoint_;
     ssize_t pressIndex_ = -1, selectedBeforePress_ = -1;
     struct Sample { double time; float offset; };

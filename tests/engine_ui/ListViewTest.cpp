@@ -202,6 +202,17 @@ TEST_F(ListViewTest, OutsideTheBoxItemsAreNeitherDrawnNorHit) {
     EXPECT_TRUE(list->getItem(5)->isVisible());
 }
 
+TEST_F(ListViewTest, SecondFingerNeitherScrollsNorSelects) {
+    addList();
+    driver().touchDown(itemCentre(3), 0);
+    driver().touchDown(itemCentre(5), 1);
+    driver().touchMove(itemCentre(5) + Vec2(-150, 0), 1);
+    driver().touchUp(itemCentre(5) + Vec2(-150, 0), 1);
+    EXPECT_EQ(scrolled(), 0);
+    driver().touchUp(itemCentre(3), 0);
+    EXPECT_EQ(chosen, (std::vector<ssize_t>{3}));
+}
+
 TEST_F(ListViewTest, HiddenListIgnoresTouches) {
     addList();
     list->getParent()->setVisible(false);
