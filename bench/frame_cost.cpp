@@ -108,6 +108,8 @@ BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMillisecond);
 // Keeps each benchmark's real time per iteration for the summary lines.
 class Collect : public benchmark::ConsoleReporter {
 public:
+    // No colour codes: the summary lines below must start at the start of a line.
+    Collect() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)

@@ -73,8 +73,11 @@ Paths& paths() {
 
 std::string lastScreen;
 
-// Runs the program once; returns its stdout.
-std::string runProgram() {
+// Runs the program once; returns its stdout. `toMenu` is the time from the spawn to the
+// first byte of output, which the program writes right after the menu's first frames,
+// before it tears down.
+std::string runProgram(double& toMenu) {
+    const auto started = std::chrono::steady_clock::now();
     std::string data = (paths().dir / "data").string(), steps = paths().steps.string(), assets = assetsDir();
     std::vector<std::string> args = {PLUMTALLY_BINARY, "--headless", "--play", steps, "--data-dir", data,
                                      "--assets", assets};
@@ -94,14 +97,22 @@ std::string runProgram() {
     close(out[1]);
     std::string text;
     char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) {
+        if (text.empty())
+            toMenu = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        text.append(buf, size_t(n));
+    }
     close(out[0]);
     if (rc == 0) waitpid(pid, nullptr, 0);
     return text;
 }
 
 void BM_ProcessToMenu(benchmark::State& state) {
-    for (auto _ : state) lastScreen = runProgram();
+    for (auto _ : state) {
+        double toMenu = 0;
+        lastScreen = runProgram(toMenu);
+        state.SetIterationTime(toMenu);
+    }
 }
 
 void BM_SerialDecode(benchmark::State& state) {
@@ -125,11 +136,13 @@ void BM_SerialDecode(benchmark::State& state) {
     state.counters["decoded"] = decoded;
 }
 
-BENCHMARK(BM_ProcessToMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ProcessToMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_SerialDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 class Collect : public benchmark::ConsoleReporter {
 public:
+    // No colour codes: the summary lines below must start at the start of a line.
+    Collect() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
@@ -172,7 +185,7 @@ int main(int argc, char** argv) {
     std::string menuScreen;
     const double rss = menuResidentMegabytes(menuScreen);
 
-    const double process = reporter.ms["BM_ProcessToMenu/iterations:5/real_time"];
+    const double process = reporter.ms["BM_ProcessToMenu/iterations:5/manual_time"];
     const double decode = reporter.ms["BM_SerialDecode/iterations:5/real_time"];
     const bool reachedMenu = lastScreen.find("MenuSence") != std::string::npos;
     if (!reachedMenu) std::fprintf(stderr, "startup: the program did not reach the menu (printed \"%s\")\n", lastScreen.c_str());

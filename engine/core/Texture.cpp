@@ -5,11 +5,14 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <algorithm>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
@@ -102,7 +105,22 @@ struct Request {
     std::string path;  // resolved on the main thread; empty when the file is absent
     std::function<void(Texture2D*)> callback;
     unsigned generation;
+    unsigned long seq;
 };
+
+struct Decoded {
+    std::shared_ptr<Request> request;
+    SDL_Surface* surface;
+    bool duplicate;
+};
+
+// Decoding runs on a few threads so that a long queue (the loading screen's) takes a
+// fraction of a serial decode; results are still handed to the main thread strictly in
+// request order, one report per request.
+unsigned decoderCount() {
+    unsigned hw = std::thread::hardware_concurrency();
+    return std::max(1u, std::min(4u, hw > 1 ? hw - 1 : 1u));
+}
 
 }  // namespace
 
@@ -110,15 +128,17 @@ struct TextureCache::Impl {
     // Main thread only.
     std::unordered_map<std::string, Texture2D*> textures;
 
-    // Shared with the loader thread.
+    // Shared with the decoder threads.
     std::mutex mutex;
     std::condition_variable wake, idle;
     std::deque<Request> queue;
-    std::unordered_set<std::string> known;  // cached, or decoded and on its way to the cache
-    bool busy = false;
+    std::unordered_set<std::string> known;  // cached, or being decoded / on its way to the cache
+    std::map<unsigned long, Decoded> finished;  // decoded, waiting for earlier requests
+    unsigned long nextSeq = 0, nextPost = 0;
+    unsigned busy = 0;
     bool stopping = false;
     unsigned generation = 0;
-    std::thread loader;
+    std::vector<std::thread> decoders;
 
     std::mutex logMutex;
     std::set<std::string> logged;
@@ -138,35 +158,44 @@ struct TextureCache::Impl {
         return t;
     }
 
-    void loaderMain() {
+    bool idleNow() const { return queue.empty() && busy == 0 && finished.empty(); }
+
+    // Posts every finished result whose predecessors have all been posted. Caller holds mutex.
+    void postInOrder() {
+        for (auto it = finished.find(nextPost); it != finished.end(); it = finished.find(nextPost)) {
+            Decoded d = it->second;
+            finished.erase(it);
+            ++nextPost;
+            if (d.request->generation == generation && !stopping) {
+                Director::getInstance()->getScheduler()->performFunctionInMainThread(
+                    [this, d] { complete(*d.request, d.surface, d.duplicate); });
+            } else if (d.surface) {
+                SDL_FreeSurface(d.surface);
+            }
+        }
+    }
+
+    void decoderMain() {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             wake.wait(lock, [&] { return stopping || !queue.empty(); });
             if (stopping) break;
-            Request req = std::move(queue.front());
+            auto req = std::make_shared<Request>(std::move(queue.front()));
             queue.pop_front();
-            busy = true;
-            // A duplicate of a file that is cached or already decoded in this queue is
-            // reported without decoding it again; its completion finds it in the cache.
-            bool duplicate = known.count(req.key) != 0;
+            ++busy;
+            // A duplicate of a file that is cached or already being decoded is reported
+            // without decoding it again; its completion finds it in the cache.
+            const bool duplicate = known.count(req->key) != 0;
+            if (!duplicate && !req->path.empty()) known.insert(req->key);
             lock.unlock();
-            SDL_Surface* surface = duplicate ? nullptr : decode(req.path);
+            SDL_Surface* surface = duplicate ? nullptr : decode(req->path);
             lock.lock();
-            if (surface) known.insert(req.key);
-            if (req.generation == generation && !stopping) {
-                auto* scheduler = Director::getInstance()->getScheduler();
-                auto shared = std::make_shared<Request>(std::move(req));
-                scheduler->performFunctionInMainThread([this, shared, surface, duplicate] {
-                    complete(*shared, surface, duplicate);
-                });
-            } else if (surface) {
-                SDL_FreeSurface(surface);
-            }
-            busy = false;
-            if (queue.empty()) idle.notify_all();
+            if (!surface && !duplicate) known.erase(req->key);
+            finished[req->seq] = Decoded{req, surface, duplicate};
+            --busy;
+            postInOrder();
+            if (idleNow()) idle.notify_all();
         }
-        busy = false;
-        idle.notify_all();
         lock.unlock();
         SDL_TLSCleanup();  // SDL's per-thread error text, made by a failed decode
     }
@@ -221,9 +250,12 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
     req.callback = std::move(callback);
     std::lock_guard<std::mutex> lock(impl_->mutex);
     req.generation = impl_->generation;
+    req.seq = impl_->nextSeq++;
     if (getTextureForKey(file)) impl_->known.insert(file);
-    impl_->stopping = false;
-    if (!impl_->loader.joinable()) impl_->loader = std::thread([impl = impl_.get()] { impl->loaderMain(); });
+    if (impl_->decoders.empty()) {
+        for (unsigned i = 0, n = decoderCount(); i < n; ++i)
+            impl_->decoders.emplace_back([impl = impl_.get()] { impl->decoderMain(); });
+    }
     impl_->queue.push_back(std::move(req));
     impl_->wake.notify_one();
 }
@@ -263,20 +295,28 @@ size_t TextureCache::getTextureCount() const { return impl_->textures.size(); }
 
 void TextureCache::waitForAsyncIdle() {
     std::unique_lock<std::mutex> lock(impl_->mutex);
-    impl_->idle.wait(lock, [&] { return !impl_->loader.joinable() || (impl_->queue.empty() && !impl_->busy); });
+    impl_->idle.wait(lock, [&] { return impl_->decoders.empty() || impl_->idleNow(); });
 }
 
 void TextureCache::shutdown() {
+    std::vector<std::thread> decoders;
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         impl_->stopping = true;
         ++impl_->generation;  // completions already queued for the main thread are dropped
         impl_->queue.clear();
         impl_->wake.notify_all();
+        decoders.swap(impl_->decoders);
     }
-    if (impl_->loader.joinable()) impl_->loader.join();
+    for (std::thread& t : decoders) t.join();
     std::lock_guard<std::mutex> lock(impl_->mutex);
+    for (auto& [seq, d] : impl_->finished)
+        if (d.surface) SDL_FreeSurface(d.surface);
+    impl_->finished.clear();
+    impl_->nextPost = impl_->nextSeq;
+    impl_->busy = 0;
     impl_->stopping = false;
+    impl_->idle.notify_all();
 }
 
 }  // namespace eng

@@ -1,5 +1,5 @@
 // Textures and the texture cache. Image files are decoded to RGBA pixels (SDL_image),
-// possibly on the loader thread; the renderer texture is made on the main thread.
+// possibly on the cache's decoder threads; the renderer texture is made on the main thread.
 #pragma once
 #include <functional>
 #include <memory>
@@ -51,16 +51,17 @@ public:
     static TextureCache* getInstance();
     // Synchronous load; null when the file is missing or unreadable (logged once).
     Texture2D* addImage(const std::string& file);
-    // Decodes on the loader thread; the callback runs on the main thread exactly once per
-    // call, with null when the file failed, also for duplicate or already-cached files.
+    // Decodes off the main thread; the callback runs on the main thread exactly once per
+    // call, in the order of the calls, with null when the file failed, also for duplicate
+    // or already-cached files.
     void addImageAsync(const std::string& file, std::function<void(Texture2D*)> callback);
     Texture2D* getTextureForKey(const std::string& file) const;
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& file);
     void removeAllTextures();
     size_t getTextureCount() const;
-    void waitForAsyncIdle();  // for tests/benchmarks: blocks until the loader queue is empty
-    void shutdown();          // stops the loader thread
+    void waitForAsyncIdle();  // for tests/benchmarks: blocks until every request is decoded and posted
+    void shutdown();          // stops the decoder threads, dropping pending requests
 
 private:
     TextureCache();
