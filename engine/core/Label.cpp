@@ -297,12 +297,15 @@ void Label::setSystemFontSize(float size) {
 }
 
 void Label::setSystemFontName(const std::string& font) {
-    fontName_ = font.empty() ? "Arial" : font;
+    const std::string wanted = font.empty() ? "Arial" : font;
+    if (wanted == fontName_ && !isTTF_) return;
+    fontName_ = wanted;
     isTTF_ = false;
     relayout();
 }
 
 void Label::setTTFFontName(const std::string& fontFile) {
+    if (fontFile == fontName_ && isTTF_) return;
     fontName_ = fontFile;
     isTTF_ = true;
     relayout();
@@ -316,7 +319,9 @@ void Label::setTextColor(const Color4B& color) {
 }
 
 void Label::setDimensions(float width, float height) {
-    dimensions_ = Size(std::max(0.0f, width), std::max(0.0f, height));
+    const Size wanted(std::max(0.0f, width), std::max(0.0f, height));
+    if (wanted == dimensions_) return;
+    dimensions_ = wanted;
     relayout();
 }
 
@@ -330,6 +335,7 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
 }
 
 void Label::setLineHeight(float height) {
+    if (std::max(0.0f, height) == lineHeight_) return;
     lineHeight_ = std::max(0.0f, height);
     relayout();
 }
