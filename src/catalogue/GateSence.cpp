@@ -4,48 +4,17 @@
 
 #include "app/GameUtil.h"
 #include "app/LoadingSence.h"
-#include "menu/MenuSence.h"
-
-#if __has_include("games/game1/GameSence1.h")
 #include "games/game1/GameSence1.h"
-#define PLUMTALLY_HAS_GAME1 1
-#endif
-#if __has_include("games/game2/GameSence2.h")
 #include "games/game2/GameSence2.h"
-#define PLUMTALLY_HAS_GAME2 1
-#endif
-#if __has_include("games/game3/GameSence3.h")
 #include "games/game3/GameSence3.h"
-#define PLUMTALLY_HAS_GAME3 1
-#endif
-#if __has_include("games/game4/GameSence4.h")
 #include "games/game4/GameSence4.h"
-#define PLUMTALLY_HAS_GAME4 1
-#endif
-#if __has_include("games/game5/GameSence5.h")
 #include "games/game5/GameSence5.h"
-#define PLUMTALLY_HAS_GAME5 1
-#endif
-#if __has_include("games/game6/GameSence6.h")
 #include "games/game6/GameSence6.h"
-#define PLUMTALLY_HAS_GAME6 1
-#endif
-#if __has_include("games/game7/GameSence7.h")
 #include "games/game7/GameSence7.h"
-#define PLUMTALLY_HAS_GAME7 1
-#endif
-#if __has_include("games/game8/GameSence8.h")
 #include "games/game8/GameSence8.h"
-#define PLUMTALLY_HAS_GAME8 1
-#endif
-#if __has_include("games/game9/GameSence9.h")
 #include "games/game9/GameSence9.h"
-#define PLUMTALLY_HAS_GAME9 1
-#endif
-#if __has_include("writing/GameSence10.h")
+#include "menu/MenuSence.h"
 #include "writing/GameSence10.h"
-#define PLUMTALLY_HAS_GAME10 1
-#endif
 
 using namespace eng;
 
@@ -133,43 +102,23 @@ void GateSence::selectedItemEvent(Ref*, ui::ListView::EventType type) {
 }
 
 Scene* GateSence::createEntryScene(int index) {
-    [[maybe_unused]] UserDefault* store = UserDefault::getInstance();
-    [[maybe_unused]] auto level = [store](int game) {
+    UserDefault* store = UserDefault::getInstance();
+    auto level = [store](int game) {
         char key[64];
         std::snprintf(key, sizeof key, "game%d_need_visit_gateid", game);
         return store->getIntegerForKey(key, 1);
     };
     switch (index) {
-#ifdef PLUMTALLY_HAS_GAME1
         case 0: return GameSence1::createScene(level(1), true);
-#endif
-#ifdef PLUMTALLY_HAS_GAME2
         case 1: return GameSence2::createScene(level(2), true);
-#endif
-#ifdef PLUMTALLY_HAS_GAME3
         case 2: return GameSence3::createScene(level(3));
-#endif
-#ifdef PLUMTALLY_HAS_GAME4
         case 3: return GameSence4::createScene(level(4), true);
-#endif
-#ifdef PLUMTALLY_HAS_GAME5
         case 4: return GameSence5::createScene(level(5), true);
-#endif
-#ifdef PLUMTALLY_HAS_GAME6
         case 5: return GameSence6::createScene(level(6), true);
-#endif
-#ifdef PLUMTALLY_HAS_GAME7
         case 6: return GameSence7::createScene(level(7), true);
-#endif
-#ifdef PLUMTALLY_HAS_GAME8
         case 7: return GameSence8::createScene(level(8), true);
-#endif
-#ifdef PLUMTALLY_HAS_GAME9
         case 8: return GameSence9::createScene(1, true);
-#endif
-#ifdef PLUMTALLY_HAS_GAME10
         case 9: return GameSence10::createScene();
-#endif
         default: return nullptr;
     }
 }

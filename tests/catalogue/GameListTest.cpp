@@ -6,6 +6,15 @@
 #include "catalogue/GateSence.h"
 #include "engine/Engine.h"
 #include "engine/ui/Widgets.h"
+#include "games/game1/GameSence1.h"
+#include "games/game2/GameSence2.h"
+#include "games/game3/GameSence3.h"
+#include "games/game4/GameSence4.h"
+#include "games/game5/GameSence5.h"
+#include "games/game6/GameSence6.h"
+#include "games/game7/GameSence7.h"
+#include "games/game8/GameSence8.h"
+#include "games/game9/GameSence9.h"
 
 class GameList : public AppFixture {
 protected:
@@ -111,4 +120,34 @@ TEST_F(GameList, BackButtonActsOnTouchEndAndBackKeyLikewise) {
     ASSERT_NE(list, nullptr);
     driver().back();
     EXPECT_TRUE(runUntilScreen("MenuSence", 3.0));
+}
+
+TEST_F(GameList, EachGameOpensAtItsStoredLevel) {
+    struct Case {
+        int entry;
+        const char* screen;
+        int* level;  // the game's level static, null for the writing hub
+        int expected;
+    } cases[] = {
+        {1, "GameSence1", &GameSence1::id, 2}, {2, "GameSence2", &GameSence2::id, 2},
+        {3, "GameSence3", &GameSence3::id, 2}, {4, "GameSence4", &GameSence4::id, 2},
+        {5, "GameSence5", &GameSence5::id, 2}, {6, "GameSence6", &GameSence6::id, 2},
+        {7, "GameSence7", &GameSence7::id, 2}, {8, "GameSence8", &GameSence8::id, 2},
+        {9, "GameSence9", &GameSence9::id, 1},  // the keyboard has no levels
+        {10, "GameSence10", nullptr, 0},
+    };
+    startToMenu();
+    for (int game = 1; game <= 8; ++game) setInt("game" + std::to_string(game) + "_need_visit_gateid", 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_TRUE(show(GateSence::createScene(c.entry)));
+        GateSence* list = layer<GateSence>();
+        ASSERT_NE(list, nullptr);
+        driver().tapAt(itemCentre(list, c.entry - 1));
+        EXPECT_EQ(driver().store()["savedItemNo"], std::to_string(c.entry));
+        EXPECT_TRUE(runUntilScreen(c.screen, 3.0));
+        if (c.level) {
+            EXPECT_EQ(*c.level, c.expected);
+        }
+    }
 }
