@@ -14,6 +14,7 @@ import common
 INK = "#3b2a55"          # the outline colour of every drawn shape
 FONT = "Noto Sans CJK SC"
 KAI = "LXGW WenKai"
+BASELINE_SHIFT = 0.36   # from the middle of a digit or CJK glyph down to its baseline
 
 COLORS = {
     "red": "#ff5a5f", "orange": "#ff9f1c", "yellow": "#ffd23f", "green": "#5cc95c",
@@ -79,8 +80,10 @@ class Svg:
         sw = size * 0.12 if sw is None else sw
         st = f'stroke="{col(stroke)}" stroke-width="{sw:.1f}" stroke-linejoin="round" paint-order="stroke"' \
             if stroke else ""
+        # rsvg ignores dominant-baseline for these fonts, so centre on the glyph box by hand.
+        y += size * BASELINE_SHIFT
         self.add(f'<text x="{x:.1f}" y="{y:.1f}" font-family="{family}" font-weight="{weight}" '
-                 f'font-size="{size:.1f}" text-anchor="{anchor}" dominant-baseline="central" '
+                 f'font-size="{size:.1f}" text-anchor="{anchor}" '
                  f'fill="{col(fill)}" {st} {extra}>{esc(s)}</text>')
 
     def render(self):
@@ -250,7 +253,7 @@ def draw_icon(svg, name, cx, cy, size):
 # ---- building blocks -------------------------------------------------------------------------
 
 def blob(svg, x, y, w, h, r, color, sw=None, shine=True):
-    sw = max(3, min(w, h) * 0.06) if sw is None else sw
+    sw = min(8, max(3, min(w, h) * 0.06)) if sw is None else sw
     svg.add(f'<rect x="{x + sw / 2:.1f}" y="{y + sw / 2:.1f}" width="{w - sw:.1f}" height="{h - sw:.1f}" '
             f'rx="{r:.1f}" fill="{svg.soft(color)}" stroke="{INK}" stroke-width="{sw:.1f}"/>')
     if shine and h > 24:
@@ -259,7 +262,7 @@ def blob(svg, x, y, w, h, r, color, sw=None, shine=True):
 
 
 def disc(svg, cx, cy, r, color, sw=None):
-    sw = max(3, r * 0.12) if sw is None else sw
+    sw = min(9, max(3, r * 0.12)) if sw is None else sw
     svg.add(f'<circle cx="{cx:.1f}" cy="{cy:.1f}" r="{r - sw / 2:.1f}" fill="{svg.rgrad(shade(color, 0.4), shade(color, -0.15))}" '
             f'stroke="{INK}" stroke-width="{sw:.1f}"/>')
     svg.add(f'<ellipse cx="{cx - r * 0.25:.1f}" cy="{cy - r * 0.42:.1f}" rx="{r * 0.42:.1f}" ry="{r * 0.2:.1f}" '

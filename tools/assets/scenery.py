@@ -66,16 +66,37 @@ def _basket(svg, cx, cy, s):
 
 
 def _stall(svg, w, h):
-    svg.add(f'<rect x="{w * 0.3}" y="{h * 0.52}" width="{w * 0.62}" height="{h * 0.12}" rx="10" '
-            f'fill="{svg.grad("#c98a45", "#8d5a2b")}" stroke="{INK}" stroke-width="5"/>')
-    for i in range(8):
+    """The vegetable stall: two shelves under the rows of vegetables at 64 % and 36 % height."""
+    x0, x1 = w * 0.29, w * 0.97
+    for px in (x0, x1 - 18):
+        svg.add(f'<rect x="{px}" y="{h * 0.14}" width="18" height="{h * 0.66}" rx="6" fill="#a86a2c" stroke="{INK}" stroke-width="4"/>')
+    svg.add(f'<rect x="{x0 + 10}" y="{h * 0.16}" width="{x1 - x0 - 20}" height="{h * 0.62}" fill="#fff3d6" opacity="0.55"/>')
+    for shelf in (0.36 + 0.095, 0.64 + 0.095):   # just under each row of vegetables
+        y = h * shelf
+        svg.add(f'<rect x="{x0 - 6}" y="{y}" width="{x1 - x0 + 12}" height="22" rx="8" '
+                f'fill="{svg.grad("#d9a06b", "#8d5a2b")}" stroke="{INK}" stroke-width="4"/>')
+    n = 9
+    step = (x1 - x0) / n
+    for i in range(n):
         c = "#ff5a5f" if i % 2 == 0 else "#ffffff"
-        x = w * 0.3 + i * w * 0.62 / 8
-        svg.add(f'<path d="M{x} {h * 0.06} L{x + w * 0.62 / 8} {h * 0.06} L{x + w * 0.62 / 8} {h * 0.16} '
-                f'Q{x + w * 0.62 / 16} {h * 0.21} {x} {h * 0.16} Z" fill="{c}" stroke="{INK}" stroke-width="3"/>')
+        x = x0 + i * step
+        svg.add(f'<path d="M{x} {h * 0.03} L{x + step} {h * 0.03} L{x + step} {h * 0.12} '
+                f'Q{x + step / 2} {h * 0.17} {x} {h * 0.12} Z" fill="{c}" stroke="{INK}" stroke-width="3"/>')
 
 
-def _board(svg, w, h, x, y, bw, bh, color="#2f6b4f"):
+def _tree(svg, cx, cy, rw, rh):
+    """A big fruit tree drawn in vector so it stays sharp at full size."""
+    svg.add(f'<path d="M{cx - 22} {cy + rh * 0.6} L{cx - 30} {cy + rh * 1.5} L{cx + 30} {cy + rh * 1.5} L{cx + 22} {cy + rh * 0.6} Z" '
+            f'fill="{svg.grad("#b5835a", "#7a4a1c", vertical=False)}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>')
+    blobs = [(-0.55, 0.15, 0.5), (0.55, 0.15, 0.5), (0, -0.35, 0.6), (-0.3, 0.35, 0.5), (0.3, 0.35, 0.5), (0, 0.05, 0.62)]
+    fill = svg.rgrad("#9be37a", "#3f9a3f")
+    for dx, dy, r in blobs:
+        svg.add(f'<ellipse cx="{cx + dx * rw}" cy="{cy + dy * rh}" rx="{r * rw}" ry="{r * rh}" fill="{fill}" stroke="{INK}" stroke-width="5"/>')
+    for dx, dy, r in blobs:
+        svg.add(f'<ellipse cx="{cx + dx * rw}" cy="{cy + dy * rh}" rx="{r * rw - 4}" ry="{r * rh - 4}" fill="{fill}"/>')
+
+
+def _board(svg, w, h, x, y, bw, bh, color="#fffaf0"):
     svg.add(f'<rect x="{x}" y="{y}" width="{bw}" height="{bh}" rx="24" fill="#b97a45" stroke="{INK}" stroke-width="6"/>')
     svg.add(f'<rect x="{x + 16}" y="{y + 16}" width="{bw - 32}" height="{bh - 32}" rx="16" fill="{svg.grad(shade(color, 0.15), color)}" '
             f'stroke="{INK}" stroke-width="3"/>')
@@ -83,7 +104,7 @@ def _board(svg, w, h, x, y, bw, bh, color="#2f6b4f"):
 
 def _equals(svg, cx, cy):
     for dy in (-12, 12):
-        svg.add(f'<rect x="{cx - 26}" y="{cy + dy - 6}" width="52" height="12" rx="6" fill="#fff" stroke="{INK}" stroke-width="3"/>')
+        svg.add(f'<rect x="{cx - 26}" y="{cy + dy - 7}" width="52" height="14" rx="7" fill="#ff9f1c" stroke="{INK}" stroke-width="3"/>')
 
 
 def r_bg(svg, w, h, a, ctx):
@@ -119,6 +140,9 @@ def r_bg(svg, w, h, a, ctx):
         _hills(svg, w, h, g1, g2, ground)
         if theme not in ("night", "space", "sea"):
             _flowers(svg, rnd, w, h, 14, ground + 0.12)
+    if "tree" in feats:
+        tx, ty, tw, th = a["tree"]
+        _tree(svg, w * tx, h * ty, tw, th)
     if "stall" in feats:
         _stall(svg, w, h)
     if "basket" in feats:   # the basket opening sits at (17 %, 10 %) from the bottom-left
@@ -128,8 +152,8 @@ def r_bg(svg, w, h, a, ctx):
         _board(svg, w, h, bx, by, bw, bh)
     if "equals" in feats:   # between b at (50 %, 52 %) and the answer at (70 %, 52 %)
         _equals(svg, w * 0.60, h * (1 - 0.52))
-        svg.add(f'<rect x="{w * 0.70 - 40}" y="{h * 0.48 - 40}" width="80" height="80" rx="16" fill="none" '
-                f'stroke="#fff" stroke-width="4" stroke-dasharray="10 8"/>')
+        svg.add(f'<rect x="{w * 0.70 - 40}" y="{h * 0.48 - 40}" width="80" height="80" rx="16" fill="#fff3c4" '
+                f'stroke="#ff9f1c" stroke-width="4" stroke-dasharray="10 8"/>')
     if "table" in feats:
         svg.add(f'<rect x="{w * 0.04}" y="{h * 0.18}" width="{w * 0.92}" height="{h * 0.74}" rx="30" '
                 f'fill="{svg.grad("#7fcf8a", "#4a9d5a")}" stroke="{INK}" stroke-width="6"/>')

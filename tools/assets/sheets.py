@@ -60,11 +60,12 @@ def _guide(svg, w, h, a, ctx):
     """A model digit for tracing: a pale, thick-outlined glyph with a dashed centre line."""
     t = str(a["text"])
     size = h * 0.92
-    svg.add(f'<text x="{w / 2}" y="{h * 0.52}" font-family="{art.FONT}" font-weight="bold" font-size="{size}" '
-            f'text-anchor="middle" dominant-baseline="central" fill="#fff3c4" stroke="{INK}" stroke-width="10" '
+    y = h * 0.5 + size * art.BASELINE_SHIFT
+    svg.add(f'<text x="{w / 2}" y="{y:.1f}" font-family="{art.FONT}" font-weight="bold" font-size="{size}" '
+            f'text-anchor="middle" fill="#fff3c4" stroke="{INK}" stroke-width="10" '
             f'stroke-linejoin="round" paint-order="stroke">{t}</text>')
-    svg.add(f'<text x="{w / 2}" y="{h * 0.52}" font-family="{art.FONT}" font-weight="bold" font-size="{size}" '
-            f'text-anchor="middle" dominant-baseline="central" fill="none" stroke="#ff9f1c" stroke-width="4" '
+    svg.add(f'<text x="{w / 2}" y="{y:.1f}" font-family="{art.FONT}" font-weight="bold" font-size="{size}" '
+            f'text-anchor="middle" fill="none" stroke="#ff9f1c" stroke-width="4" '
             f'stroke-dasharray="14 12">{t}</text>')
 
 
@@ -80,7 +81,7 @@ def _result(svg, w, h, a, ctx):
     blob(svg, w * 0.04, h * 0.14, w * 0.92, h * 0.82, 50, color)
     rib = {"success": "pink", "finish": "red", "fail": "blue"}[kind]
     blob(svg, w * 0.12, h * 0.2, w * 0.76, h * 0.16, h * 0.08, rib)
-    svg.text(w / 2, h * 0.28, a["text"], art.fit_text(a["text"], w * 0.66, h * 0.12, h * 0.11))
+    svg.text(w / 2, h * 0.28, a["text"], art.fit_text(a["text"], w * 0.66, h * 0.13, h * 0.12))
     if kind == "fail":
         emoji(svg, ctx, "1f4aa", w / 2, h * 0.52, h * 0.26)
     else:
@@ -180,7 +181,7 @@ def _tower(svg, w, h, a, ctx):
 def _ring(svg, w, h, a, ctx):
     """Ring k of seven: wider for larger numbers, in rainbow order, its number on the front."""
     k = int(a["k"])
-    rw = w * (0.3 + 0.1 * k)
+    rw = w * (0.3 + 0.092 * k)
     c = ["red", "orange", "yellow", "green", "teal", "blue", "purple"][k - 1]
     x = (w - rw) / 2
     blob(svg, x, 1, rw, h - 2, (h - 2) / 2, c)
@@ -230,10 +231,11 @@ def _mole(svg, w, h, a, ctx):
     emoji(svg, ctx, a["emoji"], w / 2, h * (rise + 0.22), w * 0.7)
     svg.add('</g>')
     if a.get("sign"):
-        y = h * (rise - 0.06)
-        svg.add(f'<rect x="{w * 0.5 - 2}" y="{y}" width="4" height="{h * 0.2}" fill="#8d5a2b"/>')
-        blob(svg, w * 0.3, y - h * 0.22, w * 0.4, h * 0.24, 10, "white")
-        svg.text(w / 2, y - h * 0.1, str(a["sign"]), h * 0.2, fill="#ff5a5f", sw=3)
+        # The number sign rises with the hamster and stays inside the picture on every frame.
+        top = h * (0.02 + (rise - 0.28) * 0.9)
+        svg.add(f'<rect x="{w * 0.5 - 2}" y="{top + h * 0.2:.1f}" width="4" height="{h * 0.14}" fill="#8d5a2b"/>')
+        blob(svg, w * 0.3, top, w * 0.4, h * 0.24, 10, "white")
+        svg.text(w / 2, top + h * 0.12, str(a["sign"]), h * 0.2, fill="#ff5a5f", sw=3)
 
 
 @recipe("key")
@@ -276,7 +278,7 @@ def _songsheet(svg, w, h, a, ctx):
             for k, tok in enumerate(tokens):
                 cx = x + step * (k + 0.5)
                 d = tok[0]
-                colour = INK if d in "0-" else col(RAINBOW[(int(d) - 1) % 8] if d.isdigit() else "navy")
+                colour = INK if d in "0-" else shade(RAINBOW[(int(d) - 1) % 8], -0.25)
                 svg.text(cx, y, d if d != "-" else "–", min(28, step * 0.9), fill=colour, stroke=None)
                 if "'" in tok:
                     svg.add(f'<circle cx="{cx:.1f}" cy="{y - 17:.1f}" r="2.6" fill="{INK}"/>')
