@@ -5,6 +5,7 @@
 
 #include "MenuTestSupport.h"
 #include "app/GameUtil.h"
+#include "app/Settings.h"
 #include "engine/Engine.h"
 
 class Menu : public AppFixture {
@@ -141,4 +142,14 @@ TEST_F(Menu, UserIdIsTheFirstStartTimeAndNeverChanges) {
     driver().advance(5);
     restartApp();
     EXPECT_EQ(driver().store()["user_id"], id);
+}
+
+TEST_F(Menu, FilingBadgeOpensTheLookupPage) {
+    startToMenu();
+    driver().takeLog();
+    driver().tap(50, 3.9f);
+    auto opened = eventsWith(driver().takeLog(), "url");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].what.find(Settings::get().icpLookup), std::string::npos) << opened[0].what;
+    EXPECT_EQ(driver().screenName(), "MenuSence");
 }
