@@ -211,8 +211,34 @@ int textWidth(TTF_Font* font, const std::string& text) {
     return w;
 }
 
-// Splits one paragraph into lines no wider than `maxWidth`: at the last blank that
-// fits when there is one, else between characters (Chinese has no blanks).
+// Code point at byte i of well-formed text, and its byte length.
+uint32_t codePointAt(const std::string& s, size_t i, size_t* len) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+    n = std::min(n, s.size() - i);
+    uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    *len = n;
+    return cp;
+}
+
+// Chinese, Japanese and Korean text may break between any two characters.
+bool isIdeographic(uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+// Punctuation that must not begin a line.
+bool isClosingPunctuation(uint32_t cp) {
+    static const uint32_t closing[] = {0xFF0C, 0x3002, 0x3001, 0xFF01, 0xFF1F, 0xFF1B, 0xFF1A, 0x300D, 0x300F,
+                                       0xFF09, 0x300B, 0x3009, 0x3011, 0x201D, 0x2019, 0x2026, ',', '.', '!',
+                                       '?', ';', ':', ')'};
+    return std::find(std::begin(closing), std::end(closing), cp) != std::end(closing);
+}
+
+// Splits one paragraph into lines no wider than `maxWidth`. A line ends at the last
+// blank that fits, or next to a Chinese character (never before closing punctuation);
+// a word without either is cut between characters.
 void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, std::vector<std::string>& lines) {
     std::string rest = paragraph;
     while (!rest.empty()) {
@@ -223,15 +249,37 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, s
             return;
         }
         count = std::max(count, 1);
-        const std::string fits = utf8::prefix(rest, size_t(count));
-        size_t cut = fits.size(), resume = fits.size();
-        // A blank right after the part that fits is a clean break too.
-        if (resume < rest.size() && rest[resume] == ' ') {
-            resume += 1;
-        } else if (const auto blank = fits.find_last_of(' '); blank != std::string::npos && blank > 0) {
-            cut = blank;
-            resume = blank + 1;
+        const size_t fitBytes = utf8::prefix(rest, size_t(count)).size();
+        // Byte offsets of character starts up to and including the first that does not fit.
+        std::vector<size_t> starts;
+        std::vector<uint32_t> cps;
+        for (size_t i = 0; i <= fitBytes && i < rest.size();) {
+            size_t len = 1;
+            starts.push_back(i);
+            cps.push_back(codePointAt(rest, i, &len));
+            i += len;
         }
+        size_t cut = fitBytes, resume = fitBytes;
+        bool found = false;
+        // Break opportunities from the end of what fits backwards: k is the first
+        // character of the next line.
+        for (size_t k = starts.size() - 1; k >= 1 && !found; --k) {
+            const uint32_t before = cps[k - 1], after = cps[k];
+            if (after == ' ') {
+                cut = starts[k];
+                resume = starts[k] + 1;
+                found = true;
+            } else if (before == ' ' && k >= 2) {
+                cut = starts[k - 1];
+                resume = starts[k];
+                found = true;
+            } else if ((isIdeographic(before) || isIdeographic(after)) && !isClosingPunctuation(after)) {
+                cut = resume = starts[k];
+                found = true;
+            }
+            if (k == 1) break;
+        }
+        if (!found || cut == 0) cut = resume = fitBytes;
         lines.push_back(rest.substr(0, cut));
         rest.erase(0, resume);
     }

@@ -55,6 +55,8 @@ TEST_F(LabelTest, BoxWrapsChineseBetweenCharactersAndLatinAtBlanks) {
         {"一二三四五六七八九十", 130, {"一二三四", "五六七八", "九十"}},
         {"hello wide world", 110, {"hello", "wide", "world"}},
         {"一二三 四五六", 100, {"一二三", "四五六"}},
+        {"检查Hello world", 110, {"检查", "Hello", "world"}},  // Latin words stay whole
+        {"你好，世界", 65, {"你", "好，", "世界"}},             // no line starts with a comma
     };
     for (const Case& c : cases) {
         Label* label = Label::createWithSystemFont(c.text, "Arial", 30, Size(c.width, 0));
