@@ -2,6 +2,10 @@
 // while two cards are open are refused everywhere, matched and just-turned cards refuse.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "FrameTestSupport.h"
@@ -108,4 +112,61 @@ TEST_F(MemoryCards, RefusedTapsChangeNothing) {
     tapNode(p.partnerOfA);  // matched and gone
     EXPECT_EQ(wrongs(), 1u);
     EXPECT_EQ(g->getOpenCount(), 0);
+}
+
+namespace {
+// Mean per-channel difference between two equal-sized window regions of a screenshot,
+// given by their centres in window points (y up); `mirror` reads the second one mirrored.
+double regionDifference(const std::string& png, eng::Vec2 a, eng::Vec2 b, int w, int h, bool mirror = false) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return 256;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    auto px = [s](int x, int y) { return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4; };
+    double sum = 0;
+    long n = 0;
+    for (int dy = -h / 2; dy < h / 2; ++dy)
+        for (int dx = -w / 2; dx < w / 2; ++dx) {
+            const int ax = int(a.x) + dx, ay = s->h - int(a.y) + dy;
+            const int bx = int(b.x) + (mirror ? -dx - 1 : dx), by = s->h - int(b.y) + dy;
+            if (ax < 0 || bx < 0 || ay < 0 || by < 0 || ax >= s->w || bx >= s->w || ay >= s->h || by >= s->h) continue;
+            for (int c = 0; c < 3; ++c) sum += std::abs(int(px(ax, ay)[c]) - int(px(bx, by)[c]));
+            n += 3;
+        }
+    SDL_FreeSurface(s);
+    return n ? sum / double(n) : 256;
+}
+}  // namespace
+
+TEST_F(MemoryCards, TurnedCardsReadTheRightWayRound) {
+    REQUIRE_ART();
+    GameSence5* g = open(1);
+    ASSERT_NE(g, nullptr);
+    const Pick p = pick(g);
+    const std::string shot = driver().dataDir() + "/cards.png";
+    const eng::Rect box = p.a->getBoundingBox();
+    const int w = int(box.size.width) - 4, h = int(box.size.height) - 4;
+
+    tapNode(p.a);
+    tapNode(p.other);
+    driver().advance(0.4);
+    ASSERT_TRUE(faceUp(p.a));
+    // The same face drawn plainly beside the table: the turned card must match it.
+    eng::Sprite* reference = eng::Sprite::create("game5_num" + std::to_string(p.a->getTag()) + ".png");
+    ASSERT_NE(reference, nullptr);
+    reference->setPosition(driver().percentToPoint(20, 55));
+    reference->setScale(p.a->getScaleX(), p.a->getScaleY());
+    g->addChild(reference);
+    ASSERT_TRUE(driver().saveScreenshot(shot));
+    // The turned card is resampled, so it is compared against both readings of the face.
+    const double straight = regionDifference(shot, p.a->getPosition(), reference->getPosition(), w, h);
+    const double mirrored = regionDifference(shot, p.a->getPosition(), reference->getPosition(), w, h, true);
+    EXPECT_LT(straight, 0.6 * mirrored);
+    reference->removeFromParent();
+
+    // Turned back after the look, the back matches a card that was never turned.
+    driver().advance(1.6);
+    ASSERT_EQ(g->getOpenCount(), 0);
+    ASSERT_TRUE(driver().saveScreenshot(shot));
+    EXPECT_LT(regionDifference(shot, p.a->getPosition(), p.partnerOfA->getPosition(), w, h), 2.0);
 }

@@ -181,7 +181,9 @@ void GameSence5::turnBackCallbackChangeClosed(Node* node) {
     auto* card = static_cast<Sprite*>(node);
     card->setTexture(std::string("game5_obj_closed.png"));
     scaleToWindow(card, cardScale());
-    card->setFlippedX(true);
+    // Back at 0 degrees the card is no longer mirrored, so the back is drawn unflipped
+    // and looks like every card that was never turned.
+    card->setFlippedX(false);
     card->setVisible(true);
     firstOpen = secondOpen = nullptr;
     openCount = turnedCount = 0;
