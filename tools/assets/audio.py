@@ -14,8 +14,10 @@ SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 RATE = 44100
 
 # espeak-ng settings for small listeners: slow, slightly raised pitch, a softer variant.
+# Mandarin uses the pinyin-reading voice: the plain "cmn" voice turns characters into
+# pinyin with tone digits and then reads those digits aloud as English numbers.
 VOICES = {
-    "cmn": ["-v", "cmn+f3", "-s", "130", "-p", "62"],
+    "cmn": ["-v", "cmn-latn-pinyin+f3", "-s", "130", "-p", "62"],
     "en": ["-v", "en-us+f3", "-s", "125", "-p", "60"],
 }
 
@@ -242,7 +244,7 @@ def note(entry, target, ctx):
     try:
         common.write_atomic(mid, midi)
         common.run(["fluidsynth", "-ni", "-q", "-g", "0.6", "-r", str(RATE), "-F", raw, SOUNDFONT, mid])
-        common.run(["sox", raw, "-c", "1", cut, "trim", "0", "1.4", "fade", "0", "-0", "0.3", "gain", "-n", "-2"])
+        common.run(["sox", raw, cut, "remix", "-", "trim", "0", "1.4", "fade", "0", "-0", "0.3", "gain", "-n", "-2"])
         _encode(cut, target, 80)
     finally:
         for p in (mid, raw, cut):
