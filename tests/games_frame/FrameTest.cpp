@@ -161,6 +161,31 @@ TEST_P(Frame, TheCloseButtonHidesTheDialogAndTheBackButtonThenLeaves) {
     EXPECT_EQ(logged(driver().takeLog(), "effect", "ef_btn.mp3").size(), 1u);
 }
 
+TEST_P(Frame, TheListReopensTheGameAtTheLevelLeft) {
+    const GameCase& game = GetParam();
+    setInt("savedItemNo", game.gameNo);
+    const int middle = game.levels / 2 + 1;
+    MiniGameFrame* f = open(middle - 1, true);
+    ASSERT_NE(f, nullptr);
+    winLevel();
+    driver().runUntil([&] { return frame() && frame()->getLevel() == middle; }, game.winToNext + 4.0);
+    settle();
+    ASSERT_NE(frame(), nullptr);
+    tapNode(frame()->getBackButton());
+    ASSERT_TRUE(runUntilScreen("GateSence"));
+    EXPECT_EQ(storedLevel(), std::to_string(middle));
+
+    // Choosing the game in the list opens the level left, with its music anew.
+    auto* list = layer<GateSence>();
+    ASSERT_NE(list, nullptr);
+    driver().takeLog();
+    tapNode(list->getListView()->getItem(game.gameNo - 1));
+    settle();
+    ASSERT_NE(frame(), nullptr) << driver().screenName();
+    EXPECT_EQ(frame()->getLevel(), middle);
+    EXPECT_EQ(logged(driver().takeLog(), "music", std::string("play ") + game.music).size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Games, Frame, ::testing::ValuesIn(gameCases()),
                          [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
 
