@@ -66,9 +66,7 @@ void BM_MemoryCardsTwoTurningFrame(benchmark::State& state) {
         d.tapAt(d.worldCenterOf(second));
         turningFrames = 0;
     };
-    state.PauseTiming();
-    restart();
-    state.ResumeTiming();
+    restart();  // set-up outside the loop is not timed
     for (auto _ : state) {
         d.frame();
         // A turn lasts 0.3 s: twelve frames.
