@@ -149,13 +149,29 @@ void Node::setRotationSkewX(float degrees) { rotationX_ = degrees; }
 void Node::setRotationSkewY(float degrees) { rotationY_ = degrees; }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
 
+// Whole quarter turns get exact 0 and 1, so a half-turned card is a clean mirror image
+// and a quarter-turned sprite a clean rotation, not a quad sheared by rounding.
+static void sinCos(float degrees, float& s, float& c) {
+    const float turns = degrees / 90.0f;
+    const float whole = std::round(turns);
+    if (std::fabs(turns - whole) < 1e-6f) {
+        static const float sines[4] = {0, 1, 0, -1};
+        const int q = ((int(whole) % 4) + 4) % 4;
+        s = sines[q];
+        c = sines[(q + 1) % 4];
+        return;
+    }
+    const double rad = double(degrees) * M_PI / 180.0;
+    s = float(std::sin(rad));
+    c = float(std::cos(rad));
+}
+
 AffineTransform Node::getNodeToParentTransform() const {
     // Clockwise degrees in a y-up space are negative mathematical angles. The X skew angle
     // turns the node's y axis and the Y skew angle its x axis, so equal angles rotate.
-    const float radX = -rotationX_ * float(M_PI) / 180.0f;
-    const float radY = -rotationY_ * float(M_PI) / 180.0f;
-    const float cx = std::cos(radX), sx = std::sin(radX);
-    const float cy = std::cos(radY), sy = std::sin(radY);
+    float cx, sx, cy, sy;
+    sinCos(-rotationX_, sx, cx);
+    sinCos(-rotationY_, sy, cy);
     const Vec2 anchorPts(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
 
     AffineTransform t;

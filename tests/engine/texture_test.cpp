@@ -184,3 +184,36 @@ TEST_F(TextureFiles, ScreenshotRoundTripShowsTransformedAndFadedQuads) {
 
     EXPECT_FALSE(r->saveScreenshot((dir_ / "no-such-dir" / "x.png").string()));
 }
+
+TEST_F(TextureFiles, HalfTurnedCardWithItsFaceFlippedBackMatchesThePlainImage) {
+    HeadlessBackend backend(200, 100, 0);
+    std::vector<uint32_t> pixels;  // 40 x 20: red left half, green right half
+    for (int i = 0; i < 800; ++i) pixels.push_back(i % 40 < 20 ? 0xff0000ff : 0x00ff00ff);
+    writePng(dir_ / "card.png", 40, 20, pixels);
+    Scene* scene = Scene::create();
+    Sprite* plain = Sprite::create("card.png");
+    plain->setPosition(30, 50);
+    scene->addChild(plain);
+    Sprite* turned = Sprite::create("card.png");
+    turned->setPosition(90, 50);
+    turned->setRotationSkewY(180);  // the card turn: a mirror image about the vertical axis
+    turned->setFlippedX(true);      // the face drawn mirrored reads the right way again
+    scene->addChild(turned);
+    Renderer* r = backend.renderer();
+    r->clear(Color4B(0, 0, 0, 255));
+    scene->visit(r, AffineTransform::IDENTITY, 255);
+    const fs::path shot = dir_ / "cards.png";
+    ASSERT_TRUE(r->saveScreenshot(shot.string()));
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    int differing = 0;
+    for (int y = 30; y < 70; ++y)
+        for (int x = -25; x < 25; ++x) {
+            Pixel a = pixelAt(img, 30 + x, y), b = pixelAt(img, 90 + x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    SDL_FreeSurface(img);
+    EXPECT_EQ(differing, 0);
+}
