@@ -2,6 +2,9 @@
 // activity and the documents.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "MenuTestSupport.h"
 #include "app/Settings.h"
 #include "engine/Engine.h"
@@ -124,19 +127,19 @@ TEST_F(Consent, ViewingThePolicyFromTheNoticeAndAgreeingEndsBasicMode) {
 TEST_F(Consent, NoReportWhenTheHostActivityLacksAMethod) {
     for (const char* missing : {"rtnActivity", "isUserAgreeYszc"}) {
         SCOPED_TRACE(missing);
+        setenv("PLUMTALLY_BRIDGE_MISSING", missing, 1);
+        eng::HostBridge::set(std::make_unique<eng::DesktopHostBridge>());
+        unsetenv("PLUMTALLY_BRIDGE_MISSING");
         restartApp(false);
         setInt("appUseTime_new", 0);
-        auto* bridge = dynamic_cast<eng::DesktopHostBridge*>(eng::HostBridge::get());
-        ASSERT_NE(bridge, nullptr);
-        bridge->setMethodMissing(missing, true);
         ASSERT_TRUE(runUntilScreen("MenuSence"));
         driver().takeLog();
         tap(kFirstAgree);
         EXPECT_TRUE(reports().empty());
         EXPECT_FALSE(menu()->isFirstStartShown());
         EXPECT_EQ(driver().store()["isBaseMode"], "false") << "local state is kept all the same";
-        bridge->setMethodMissing(missing, false);
     }
+    eng::HostBridge::set(std::make_unique<eng::DesktopHostBridge>());
 }
 
 TEST_F(Consent, LinksOpenTheThreeDocumentsAndTheDialogStays) {
