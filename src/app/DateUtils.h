@@ -1,4 +1,4 @@
-// Time helpers on the engine clock: whole seconds since the epoch, and the local
+// Time functions on the engine clock: whole seconds since the epoch, and the local
 // date-time text "%d-%d-%d %d:%d" without zero padding.
 #pragma once
 #include <string>

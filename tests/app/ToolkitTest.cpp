@@ -1,4 +1,4 @@
-// The shared routines every screen inherits, and the time helpers.
+// The shared routines every screen inherits, and the time functions.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

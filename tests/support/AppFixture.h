@@ -9,7 +9,7 @@
 //   }
 //
 // Each test gets a fresh temporary data folder (the writable folder and the key-value
-// store) and the asset pack named by PLUMTALLY_ASSETS. Helpers:
+// store) and the asset pack named by PLUMTALLY_ASSETS. What it offers:
 //   driver()                  the eng::Driver (tap, advance, texts, takeLog, store, ...)
 //   startToMenu(consent)      starts the app and runs until MenuSence is the screen; with
 //                             consent true (default) the store says consent was given, so
