@@ -183,4 +183,32 @@ TEST_F(HttpTest, UnreachableAndSilentHostsCompleteWithAnErrorWithinTheTimeOut) {
     ::close(silent);
 }
 
+// A request still waiting on a server that never answers must not hold up or crash the
+// end of the process: the worker is stopped and joined while static objects are torn down.
+TEST(HttpExitTest, ProcessEndsPromptlyWithARequestInFlight) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork of this one
+    const auto start = WallClock::now();
+    EXPECT_EXIT(
+        {
+            int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t len = sizeof addr;
+            ::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            ::listen(silent, 4);
+            ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len);
+            auto* request = new HttpRequest();
+            request->setUrl("https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/app/delAccount.php");
+            request->setRequestType(HttpRequest::Type::POST);
+            request->setRequestData("a=1", 3);
+            HttpClient::getInstance()->send(request);
+            request->release();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_LT(std::chrono::duration<double>(WallClock::now() - start).count(), 5.0) << "not held for the 30 s time-out";
+}
+
 }  // namespace
