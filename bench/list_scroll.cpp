@@ -7,9 +7,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -121,27 +123,49 @@ void BM_ListScroll(benchmark::State& state) {
 BENCHMARK(BM_ListStatic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListScroll)->Unit(benchmark::kMillisecond);
 
-class Collect : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+// The summary figures alternate still and scrolling rounds on one screen, so a busy
+// machine slows both alike; each figure is the median round's cost per frame.
+struct Figures { double scrollMs, staticMs; };
+
+Figures interleaved(int rounds) {
+    using clock = std::chrono::steady_clock;
+    ListScreen screen;
+    const Vec2 start(400, 192);
+    std::vector<double> still, moving;
+    for (int r = 0; r < rounds; ++r) {
+        auto t0 = clock::now();
+        for (int i = 0; i < 100; ++i) screen.driver->frame();
+        still.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count() / 100);
+        // One sweep there and back; the finger rests before lifting, so nothing glides on.
+        screen.driver->touchDown(start);
+        t0 = clock::now();
+        for (int phase = 0; phase < 100; ++phase) {
+            const float along = float(phase < 50 ? phase : 100 - phase) * 12.0f - 300.0f;
+            screen.driver->touchMove(start + Vec2(along, 0));
+            screen.driver->frame();
+        }
+        moving.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count() / 100);
+        for (int i = 0; i < 5; ++i) {
+            screen.driver->touchMove(start + Vec2(-300, 0));
+            screen.driver->frame();
+        }
+        screen.driver->touchUp(start + Vec2(-300, 0));
+        screen.list->jumpToItem(kItems / 2, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
     }
-    std::map<std::string, double> ms;
-};
+    std::sort(still.begin(), still.end());
+    std::sort(moving.begin(), moving.end());
+    return {moving[moving.size() / 2], still[still.size() / 2]};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Collect reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double scroll = reporter.ms["BM_ListScroll"], still = reporter.ms["BM_ListStatic"];
-    std::printf("list_scroll_ms: %.3f ms\n", scroll);
-    std::printf("list_static_ms: %.3f ms\n", still);
-    if (still > 0) std::printf("list_scroll_ratio: %.3f x\n", scroll / still);
+    const Figures f = interleaved(15);
+    std::printf("list_scroll_ms: %.3f ms\n", f.scrollMs);
+    std::printf("list_static_ms: %.3f ms\n", f.staticMs);
+    if (f.staticMs > 0) std::printf("list_scroll_ratio: %.3f x\n", f.scrollMs / f.staticMs);
     return 0;
 }
