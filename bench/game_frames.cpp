@@ -95,6 +95,8 @@ BENCHMARK(BM_HamsterHolesFrame)->Unit(benchmark::kMillisecond);
 
 class Collect : public benchmark::ConsoleReporter {
 public:
+    // Without colour codes, so the figure lines below start at the line's start.
+    Collect() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
