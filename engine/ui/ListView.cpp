@@ -19,6 +19,7 @@ constexpr float kStopTouchSpeed = 60.0f;  // a touch on a list moving faster onl
 constexpr float kBounceRate = 12.0f;      // 1/s: how fast an overscroll springs back
 constexpr float kDragResistance = 0.5f;   // share of the finger's travel beyond an end
 constexpr double kSampleWindow = 0.1;     // seconds of finger motion that set the release speed
+constexpr float kMaxSpeed = 6000.0f;      // points/s: a jerk of the finger does not fling the list away
 
 double nowSeconds() {
     if (Clock* clock = Director::getInstance()->getClock()) return clock->monotonic();
@@ -104,8 +105,15 @@ ssize_t ListView::getIndex(Widget* item) const {
 // ---- layout ------------------------------------------------------------------------------------
 
 void ListView::doLayout() {
-    if (!layoutDirty_) return;
+    if (!layoutDirty_) {
+        // An item that changed its size after it was added moves its neighbours.
+        for (size_t i = 0; i < items_.size() && !layoutDirty_; ++i)
+            layoutDirty_ = i >= laidOutSizes_.size() || items_[i]->getBoundingBox().size != laidOutSizes_[i];
+        if (!layoutDirty_) return;
+    }
     layoutDirty_ = false;
+    laidOutSizes_.clear();
+    for (Widget* item : items_) laidOutSizes_.push_back(item->getBoundingBox().size);
     const Size view = getContentSize();
     // Keep the distance scrolled from the start across a relayout.
     const float oldInnerLen = horizontal() ? inner_->getContentSize().width : inner_->getContentSize().height;
@@ -326,7 +334,8 @@ void ListView::handleRelease(const Vec2& worldPoint, bool cancelled) {
         const Sample& first = samples_.front();
         const Sample& last = samples_.back();
         const double span = last.time - first.time;
-        if (span > 1e-6 && now - last.time < kSampleWindow) speed_ = float((last.offset - first.offset) / span);
+        if (span > 1e-6 && now - last.time < kSampleWindow)
+            speed_ = std::clamp(float((last.offset - first.offset) / span), -kMaxSpeed, kMaxSpeed);
         if (std::fabs(speed_) < kMinSpeed) speed_ = 0;
     }
     samples_.clear();

@@ -284,6 +284,7 @@ protected:
     ccListViewCallback listCallback_;
     ccScrollViewCallback scrollCallback_;
     bool layoutDirty_ = true;
+    std::vector<Size> laidOutSizes_;  // item sizes at the last layout, to notice changes
     // Scroll state.
     Vec2 velocity_;
     bool dragging_ = false, moved_ = false, pressSelects_ = false;

@@ -63,6 +63,14 @@ TEST_F(ListViewTest, ItemsAreLaidOutInOrderWithTheMargin) {
     EXPECT_EQ(list->getCurSelectedIndex(), -1);
 }
 
+TEST_F(ListViewTest, AnItemThatGrowsMovesItsNeighbours) {
+    addList();
+    list->getItem(0)->setContentSize(Size(300, 200));
+    driver().frame();
+    EXPECT_NEAR(itemCentre(1).x, 325 + 75, 0.01);
+    EXPECT_EQ(list->getInnerContainerSize().width, 15 * 150 + 300 + 15 * 25);
+}
+
 TEST_F(ListViewTest, TapSelectsTheItemUnderTheFinger) {
     addList();
     driver().tapAt(itemCentre(2));
