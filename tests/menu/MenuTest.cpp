@@ -153,3 +153,32 @@ TEST_F(Menu, FilingBadgeOpensTheLookupPage) {
     EXPECT_NE(opened[0].what.find(Settings::get().icpLookup), std::string::npos) << opened[0].what;
     EXPECT_EQ(driver().screenName(), "MenuSence");
 }
+
+TEST_F(Menu, AdultButtonsLeadToTheirScreens) {
+    struct Case {
+        float x, y;
+        const char* screen;  // "MenuSence" while that screen is not part of the build
+    } cases[] = {
+#if __has_include("personal/MySence.h")
+        {95, 50, "MySence"},
+#else
+        {95, 50, "MenuSence"},
+#endif
+#if __has_include("personal/JubaoSence.h")
+        {5, 20, "JubaoSence"},
+#else
+        {5, 20, "MenuSence"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        restartApp(false);
+        setInt("appUseTime_new", 1);
+        ASSERT_TRUE(runUntilScreen("MenuSence"));
+        driver().takeLog();
+        driver().tap(c.x, c.y);
+        EXPECT_EQ(eventsWith(driver().takeLog(), "effect", "ef_btn.mp3").size(), 1u);
+        driver().advance(1.2);
+        EXPECT_EQ(driver().screenName(), c.screen);
+    }
+}
