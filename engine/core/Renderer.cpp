@@ -36,6 +36,24 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
     if (flipY) std::swap(v0, v1);
     const float w = rect.size.width, h = rect.size.height;
     const float H = targetDepth_ > 0 ? targets_[targetDepth_ - 1].size.height : windowSize_.height;
+    const AffineTransform& m = nodeToWorld;
+    if (m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0) {
+        // Unrotated quads (scaled or mirrored) are copied as rectangles: the software
+        // renderer copies those texel for texel, where its geometry path is off by one.
+        const float x0 = m.tx, x1 = m.a * w + m.tx, y0 = m.ty, y1 = m.d * h + m.ty;
+        const SDL_Rect src{int(std::lround(rect.getMinX())), int(std::lround(rect.getMinY())),
+                           int(std::lround(rect.size.width)), int(std::lround(rect.size.height))};
+        const SDL_FRect dst{std::min(x0, x1), H - std::max(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+        int flip = SDL_FLIP_NONE;
+        if ((m.a < 0) != flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if ((m.d < 0) != flipY) flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(tex, opacity);
+        SDL_RenderCopyExF(sdl_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return;
+    }
     const SDL_Color c{color.r, color.g, color.b, opacity};
     auto vert = [&](float x, float y, float u, float v) {
         Vec2 p = nodeToWorld.apply(Vec2(x, y));

@@ -1,5 +1,7 @@
-// Draws textured quads through SDL_RenderGeometry onto the window or, headless, onto a
-// software-rendered surface; also the target for render textures.
+// Draws textured quads onto the window or, headless, onto a software-rendered surface;
+// also the target for render textures. Turned or skewed quads go through
+// SDL_RenderGeometry (any affine transform, per-vertex opacity); unturned ones, scaled or
+// mirrored, are copied as rectangles, which is exact texel for texel everywhere.
 #pragma once
 #include <string>
 
