@@ -193,12 +193,7 @@ void MiniGameFrame::onLevelWon() {
 
 void MiniGameFrame::showResult(bool) {
     playEffect("result_success.mp3");
-    Sprite* bg = addSprite("resultbg.png", 50, 50, 1.0f, 3);
-    // The backdrop covers the whole window whatever its aspect.
-    if (bg && bg->getContentSize().width > 0 && bg->getContentSize().height > 0) {
-        bg->setScaleX(winSize.width / bg->getContentSize().width);
-        bg->setScaleY(winSize.height / bg->getContentSize().height);
-    }
+    addSprite("resultbg.png", 50, 50, 1.0f, 3);
     addSprite("resultbg_success.png", 50, 45, 0.6f, 3);
     resultMainBtn = addSprite("btn_main.png", 42, 34, 1.0f, 3);
     resultRetryBtn = addSprite("btn_retry.png", 58, 34, 1.0f, 3);
