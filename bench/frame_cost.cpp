@@ -1,6 +1,8 @@
 // Frame cost: 1,000 sprites with running actions, updated and drawn by the engine in the
 // software renderer at 800 x 480, against a plain SDL loop that draws the same 1,000
-// textured quads with SDL_RenderGeometry and moves them with bare arithmetic.
+// textured quads with SDL_RenderGeometry and moves them with bare arithmetic, and the
+// same plain loop copying the quads as rectangles (what the engine does for quads that
+// are not turned).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -66,7 +68,8 @@ void BM_EngineFrame(benchmark::State& state) {
     tex->release();
 }
 
-void BM_PlainSdlFrame(benchmark::State& state) {
+template <bool kCopy>
+void plainFrames(benchmark::State& state) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     SDL_Surface* src = makeTextureSurface();
@@ -89,11 +92,16 @@ void BM_PlainSdlFrame(benchmark::State& state) {
             Vec2 at = startOf(i) + deltaOf(i) * k;
             const float x0 = at.x - kTex / 2, y0 = kH - (at.y + kTex / 2);
             const SDL_Color c{255, 255, 255, 255};
-            SDL_Vertex v[4] = {{{x0, y0}, c, {0, 0}},
-                               {{x0 + kTex, y0}, c, {1, 0}},
-                               {{x0, y0 + kTex}, c, {0, 1}},
-                               {{x0 + kTex, y0 + kTex}, c, {1, 1}}};
-            SDL_RenderGeometry(r, tex, v, 4, indices, 6);
+            if constexpr (kCopy) {
+                const SDL_FRect dst{x0, y0, float(kTex), float(kTex)};
+                SDL_RenderCopyF(r, tex, nullptr, &dst);
+            } else {
+                SDL_Vertex v[4] = {{{x0, y0}, c, {0, 0}},
+                                   {{x0 + kTex, y0}, c, {1, 0}},
+                                   {{x0, y0 + kTex}, c, {0, 1}},
+                                   {{x0 + kTex, y0 + kTex}, c, {1, 1}}};
+                SDL_RenderGeometry(r, tex, v, 4, indices, 6);
+            }
         }
         SDL_RenderPresent(r);
     }
@@ -102,8 +110,12 @@ void BM_PlainSdlFrame(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 
+void BM_PlainSdlFrame(benchmark::State& state) { plainFrames<false>(state); }
+void BM_PlainSdlCopyFrame(benchmark::State& state) { plainFrames<true>(state); }
+
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSdlCopyFrame)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's real time per iteration for the summary lines.
 class Collect : public benchmark::ConsoleReporter {
@@ -127,8 +139,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double engine = reporter.ms["BM_EngineFrame"], plain = reporter.ms["BM_PlainSdlFrame"];
+    const double copy = reporter.ms["BM_PlainSdlCopyFrame"];
     std::printf("frame_cost_engine_ms: %.3f ms\n", engine);
     std::printf("frame_cost_plain_ms: %.3f ms\n", plain);
     if (plain > 0) std::printf("frame_cost_ratio: %.3f x\n", engine / plain);
+    std::printf("frame_cost_plain_copy_ms: %.3f ms\n", copy);
+    if (copy > 0) std::printf("frame_cost_ratio_copy: %.3f x\n", engine / copy);
     return 0;
 }
