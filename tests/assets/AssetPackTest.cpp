@@ -334,6 +334,15 @@ TEST_F(AssetPack, NoSoundIsSilentOrClippedAndLengthsSuitTheirUse) {
             fullRun = v >= 32700 ? fullRun + 1 : 0;
             longestFullRun = std::max(longestFullRun, fullRun);
         }
+        // A loop must not open or close on silence, or every repeat is heard as a gap (the
+        // decoder trims the encoder's padding, so what remains is the tune's own sound).
+        auto edgeRms = [&](size_t from) {
+            double e = 0;
+            const size_t len = std::min<size_t>(882, n);
+            for (size_t i = from; i < from + len && i < n; ++i) e += double(s[i]) * s[i];
+            return std::sqrt(e / double(len ? len : 1));
+        };
+        const double headRms = edgeRms(0), tailRms = edgeRms(n > 882 ? n - 882 : 0);
         Mix_FreeChunk(chunk);
         const double rms = n ? std::sqrt(sum / n) : 0;
         EXPECT_GT(peak, 3000) << "nearly silent";
@@ -343,6 +352,8 @@ TEST_F(AssetPack, NoSoundIsSilentOrClippedAndLengthsSuitTheirUse) {
         const double seconds = eng::soundDuration(readFile(path));
         const bool music = e.name.rfind("bgmusic_", 0) == 0 || e.name.find("_bgmusic_") != std::string::npos;
         if (music) {
+            EXPECT_GT(headRms, 5.0) << "the loop starts with a gap";
+            EXPECT_GT(tailRms, 5.0) << "the loop ends with a gap";
             EXPECT_GE(seconds, 30.0);
             EXPECT_LE(seconds, 90.5);
         } else if (e.name.rfind("ef_", 0) == 0) {

@@ -136,6 +136,8 @@ def r_bg(svg, w, h, a, ctx):
     if "flat" in feats:
         svg.add(f'<rect x="0" y="{h * ground}" width="{w}" height="{h * (1 - ground)}" fill="{svg.grad(g1, g2)}" '
                 f'stroke="{INK}" stroke-width="4"/>')
+        if ground < 0.9 and theme not in ("night", "space", "sea", "room"):
+            _flowers(svg, rnd, w, h, int(24 * (1 - ground)), ground + 0.04)
     elif "noground" not in feats:
         _hills(svg, w, h, g1, g2, ground)
         if theme not in ("night", "space", "sea"):
@@ -155,7 +157,7 @@ def r_bg(svg, w, h, a, ctx):
         svg.add(f'<rect x="{w * 0.70 - 40}" y="{h * 0.48 - 40}" width="80" height="80" rx="16" fill="#fff3c4" '
                 f'stroke="#ff9f1c" stroke-width="4" stroke-dasharray="10 8"/>')
     if "table" in feats:
-        svg.add(f'<rect x="{w * 0.04}" y="{h * 0.18}" width="{w * 0.92}" height="{h * 0.74}" rx="30" '
+        svg.add(f'<rect x="{w * 0.08}" y="{h * 0.2}" width="{w * 0.84}" height="{h * 0.77}" rx="30" '
                 f'fill="{svg.grad("#7fcf8a", "#4a9d5a")}" stroke="{INK}" stroke-width="6"/>')
     if "floor" in feats:
         svg.add(f'<rect x="0" y="{h * 0.8}" width="{w}" height="{h * 0.2}" fill="{svg.grad("#d9a06b", "#a86a3a")}" '

@@ -225,8 +225,10 @@ def _hole(svg, w, h, a, ctx):
 def _mole(svg, w, h, a, ctx):
     """A hamster rising from a hole over three frames, optionally holding a number sign."""
     f = int(a["frame"])
-    rise = {1: 0.62, 2: 0.42, 3: 0.28}[f]
-    svg.add(f'<clipPath id="cl"><rect x="0" y="0" width="{w}" height="{h * 0.82}"/></clipPath>')
+    clip = a.get("clip", 0.82)
+    rise = {1: 0.62, 2: 0.42, 3: 0.28}[f] - (0.82 - clip)
+    # Below the clip line the hamster is still inside its hole.
+    svg.add(f'<clipPath id="cl"><rect x="0" y="0" width="{w}" height="{h * a.get("clip", 0.82)}"/></clipPath>')
     svg.add('<g clip-path="url(#cl)">')
     emoji(svg, ctx, a["emoji"], w / 2, h * (rise + 0.22), w * 0.7)
     svg.add('</g>')
