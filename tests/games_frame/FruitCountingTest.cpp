@@ -43,7 +43,11 @@ TEST_F(FruitCounting, EachTappedFruitIsCountedAloudAndDropsAway) {
     tapNode(fruits[0]);
     EXPECT_TRUE(logged(driver().takeLog(), "effect", "play n").empty());
     driver().advance(1.6);
-    for (eng::Sprite* f : fruits) EXPECT_EQ(f->getParent(), nullptr) << "fallen fruits are removed";
+    // Fallen fruits are removed; their faint shadows (z 1) stay where they lay.
+    EXPECT_TRUE(driver().findNodes([g](eng::Node* n) { return n->getParent() == g && n->getLocalZOrder() == 2; }).empty());
+    EXPECT_EQ(driver().findNodes([g](eng::Node* n) { return n->getParent() == g && n->getLocalZOrder() == 1 &&
+                                                            n->getOpacity() == 125; }).size(),
+              7u);
 }
 
 TEST_F(FruitCounting, TheSingleFruitOfLevelFiveSaysOneAndTheMiddleButtonIsRight) {
