@@ -37,6 +37,10 @@ public:
 
         auto* touch = EventListenerTouchOneByOne::create();
         touch->onTouchBegan = [](Touch*, Event*) { return true; };
+        touch->onTouchMoved = [this](Touch* t, Event*) {
+            ++moves_;
+            lastMove_ = t->getLocation();
+        };
         touch->onTouchEnded = [this](Touch* t, Event*) {
             ++taps_;
             label_->setString("taps: " + std::to_string(taps_));
@@ -53,8 +57,8 @@ public:
         return true;
     }
     Label* label_ = nullptr;
-    int taps_ = 0;
-    Vec2 lastTap_;
+    int taps_ = 0, moves_ = 0;
+    Vec2 lastTap_, lastMove_;
 };
 
 class TinyApp : public Application {
@@ -121,6 +125,23 @@ TEST(Driver, StepFileObservesTapsTextsStoreAndLog) {
     EXPECT_FALSE(driver.appEnded());
     ASSERT_TRUE(driver.playSteps({"back", "wait 1", "tap 50 50"}, out));
     EXPECT_TRUE(driver.appEnded());
+}
+
+TEST(Driver, DragMovesEveryFrameAndTypedTextReachesTheTextHandler) {
+    Driver driver(DriverOptions{}, tinyApp());
+    driver.start();
+    std::string typed;
+    Director::getInstance()->getEventDispatcher()->onTextInput = [&](const std::string& t) { typed += t; };
+    std::string out;
+    ASSERT_TRUE(driver.playSteps({"drag 10% 50% 90% 50% 0.5", "type 你好 world", "key Return"}, out))
+        << driver.lastError();
+    auto* layer = static_cast<TapCounterLayer*>(driver.runningLayer());
+    EXPECT_EQ(layer->moves_, 20);  // one move a frame for 0.5 s
+    EXPECT_NEAR(layer->lastMove_.x, 720, 1e-3);
+    EXPECT_NEAR(layer->lastMove_.y, 240, 1e-3);
+    EXPECT_EQ(layer->taps_, 1);  // the drag ends with the finger lifted
+    EXPECT_NEAR(driver.now(), 0.5, 1e-9);
+    EXPECT_EQ(typed, "你好 world");
 }
 
 TEST(Driver, BadStepsFailWithTheirLineNumber) {
