@@ -252,6 +252,16 @@ void Driver::type(const std::string& utf8) {
     if (d->getEventDispatcher()->onTextInput) d->getEventDispatcher()->onTextInput(utf8);
 }
 
+void Driver::enterBackground() {
+    if (!impl_->started) start();
+    if (impl_->app) impl_->app->applicationDidEnterBackground();
+}
+
+void Driver::enterForeground() {
+    if (!impl_->started) start();
+    if (impl_->app) impl_->app->applicationWillEnterForeground();
+}
+
 // ---- observations ----------------------------------------------------------------------
 
 Scene* Driver::runningScene() const { return impl_->director()->getRunningScene(); }

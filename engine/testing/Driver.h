@@ -57,6 +57,9 @@ public:
     void back();
     void key(const std::string& name);  // "back", "escape", "return", "backspace", "left", ...
     void type(const std::string& utf8);
+    // The app going to the background and coming back, as the window's events deliver it.
+    void enterBackground();
+    void enterForeground();
 
     // Observations.
     Scene* runningScene() const;
