@@ -98,6 +98,8 @@ def main():
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "assets"))
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--only", help="build only entries whose name contains this text")
+    ap.add_argument("--sources", default=os.path.join(ROOT, "assets"),
+                    help="folder of the manifest, tables, maps, tunes and text fragments")
     args = ap.parse_args()
 
     start = time.time()
@@ -105,13 +107,13 @@ def main():
     os.makedirs(os.path.join(out, ".stamps"), exist_ok=True)
     os.makedirs(os.path.join(out, ".cache"), exist_ok=True)
     try:
-        entries = manifest_mod.load(os.path.join(ROOT, "assets"))
+        entries = manifest_mod.load(os.path.abspath(args.sources))
     except common.RecipeError as exc:
         print(f"error: {exc}", file=sys.stderr)
         return 1
     if args.only:
         entries = [e for e in entries if args.only in e["name"]]
-    ctx = common.Context(root=ROOT, out=out, entries=entries)
+    ctx = common.Context(root=ROOT, out=out, entries=entries, sources=os.path.abspath(args.sources))
 
     failures = []
     for stage in recipes.STAGES:

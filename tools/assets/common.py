@@ -16,10 +16,11 @@ class Context:
     root: str
     out: str
     entries: list
+    sources: str = ""
 
     @property
     def assets(self):
-        return os.path.join(self.root, "assets")
+        return self.sources or os.path.join(self.root, "assets")
 
     @property
     def cache(self):

@@ -26,14 +26,14 @@ def merged(ctx):
             with open(path, "rb") as f:
                 doc = plistlib.load(f)
         except Exception as exc:
-            raise common.RecipeError(f"{os.path.relpath(path, ctx.root)}: not a readable plist ({exc})")
+            raise common.RecipeError(f"{os.path.relpath(path, os.path.dirname(ctx.assets))}: not a readable plist ({exc})")
         if not isinstance(doc, dict):
-            raise common.RecipeError(f"{os.path.relpath(path, ctx.root)}: the top level is not a dict")
+            raise common.RecipeError(f"{os.path.relpath(path, os.path.dirname(ctx.assets))}: the top level is not a dict")
         for k, v in doc.items():
             if k in table:
                 raise common.RecipeError(
-                    f"text key {k!r} is defined in both {os.path.relpath(origin[k], ctx.root)} "
-                    f"and {os.path.relpath(path, ctx.root)}")
+                    f"text key {k!r} is defined in both {os.path.relpath(origin[k], os.path.dirname(ctx.assets))} "
+                    f"and {os.path.relpath(path, os.path.dirname(ctx.assets))}")
             table[k] = v
             origin[k] = path
     return table
