@@ -30,6 +30,7 @@ const Card kCards[4] = {
      "my_cinfo_changjing_tsjb_content"},
 };
 const Color3B kBrown(89, 51, 8);
+constexpr float kMinCardHeight = 560;
 }  // namespace
 
 bool MyCollectInfoSence::init() {
@@ -81,6 +82,10 @@ void MyCollectInfoSence::addCard(int row, bool collected, const std::string& con
     ui::Layout* panel = ui::Layout::create();
     if (!button || !panel) return;
     button->setScale9Enabled(true);
+    // The five rows of a card need a card at least 560 points tall (280 shown); a
+    // flatter image is stretched by its nine slices so the rows never overlap.
+    Size full = button->getContentSize();
+    if (full.height > 0 && full.height < kMinCardHeight) button->setContentSize(Size(full.width, kMinCardHeight));
     button->setScale(0.5f);
     const Size size = button->getContentSize() * 0.5f;
     panel->setContentSize(size);

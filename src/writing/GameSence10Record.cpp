@@ -47,6 +47,11 @@ bool GameSence10Record::init() {
         ui::Button* button = ui::Button::create("game10record_listitem.png", "game10record_listitem_light.png");
         if (!button) continue;
         button->setScale9Enabled(true);
+        // An item image wider than the list is narrowed along its nine slices, so the
+        // name at the item's left edge stays inside the list.
+        const Size listSize = listView->getContentSize();
+        if (button->getContentSize().width > listSize.width)
+            button->setContentSize(Size(listSize.width, button->getContentSize().height));
         ui::Layout* panel = ui::Layout::create();
         if (!panel) continue;
         Size size = button->getContentSize();
