@@ -13,15 +13,9 @@
 #include "engine/platform/Platform.h"
 #include "menu/ConsentReport.h"
 #include "menu/FangChenMiSetSence.h"
-
-#if __has_include("personal/MySence.h")
-#include "personal/MySence.h"
-#define PLUMTALLY_HAS_MY_SENCE 1
-#endif
-#if __has_include("personal/JubaoSence.h")
 #include "personal/JubaoSence.h"
-#define PLUMTALLY_HAS_JUBAO_SENCE 1
-#endif
+#include "personal/MySence.h"
+
 
 using namespace eng;
 
@@ -190,14 +184,10 @@ void MenuSence::touchMenuButtons(const Vec2& p) {
         showParentGateDialog(1);
     } else if (hitIfVisible(myBtn, p)) {
         playButtonSound();
-#ifdef PLUMTALLY_HAS_MY_SENCE
         goTo(MySence::createScene(), SceneTransition::Fade);
-#endif
     } else if (hitIfVisible(jubaoBtn, p)) {
         playButtonSoundIfMusicOn();
-#ifdef PLUMTALLY_HAS_JUBAO_SENCE
         goTo(JubaoSence::createScene(), SceneTransition::Fade);
-#endif
     } else if (hitIfVisible(beianBg, p)) {
         playButtonSoundIfMusicOn();
         Platform::openURL(Settings::get().icpLookup);

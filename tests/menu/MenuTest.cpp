@@ -157,19 +157,8 @@ TEST_F(Menu, FilingBadgeOpensTheLookupPage) {
 TEST_F(Menu, AdultButtonsLeadToTheirScreens) {
     struct Case {
         float x, y;
-        const char* screen;  // "MenuSence" while that screen is not part of the build
-    } cases[] = {
-#if __has_include("personal/MySence.h")
-        {95, 50, "MySence"},
-#else
-        {95, 50, "MenuSence"},
-#endif
-#if __has_include("personal/JubaoSence.h")
-        {5, 20, "JubaoSence"},
-#else
-        {5, 20, "MenuSence"},
-#endif
-    };
+        const char* screen;
+    } cases[] = {{95, 50, "MySence"}, {5, 20, "JubaoSence"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         restartApp(false);

@@ -37,7 +37,9 @@ bool AppFixture::show(eng::Scene* scene, double maxSeconds) {
 void AppFixture::restartApp(bool toMenu) {
     driver_->restart();
     started_ = true;
-    if (toMenu) ASSERT_TRUE(runUntilScreen("MenuSence")) << "still on " << driver_->screenName();
+    if (toMenu) {
+        ASSERT_TRUE(runUntilScreen("MenuSence")) << "still on " << driver_->screenName();
+    }
 }
 
 bool AppFixture::runUntilScreen(const std::string& screenName, double maxSeconds) {
