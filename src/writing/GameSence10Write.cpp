@@ -91,6 +91,7 @@ void GameSence10Write::update(float) {}
 void GameSence10Write::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty() || !drawEnabled || !canvas || !brush) return;
     Touch* touch = touches.front();
+    if (writingTouchId != -1 && touch->getID() != writingTouchId) return;
     Vec2 p = touch->getLocation();
     // Only where the finger is now counts: a stroke may come in from outside the pad.
     if (!hit(userBg, p)) return;
@@ -114,9 +115,16 @@ void GameSence10Write::onTouchesMoved(const std::vector<Touch*>& touches, Event*
 }
 
 bool GameSence10Write::onTouchBegan(Touch* touch, Event*) {
+    if (writingTouchId == -1) writingTouchId = touch->getID();
     if (hit(backBtn, touch->getLocation())) keyback();
     return true;
 }
+
+void GameSence10Write::onTouchEnded(Touch* touch, Event*) {
+    if (touch->getID() == writingTouchId) writingTouchId = -1;
+}
+
+void GameSence10Write::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
 
 void GameSence10Write::keyback() {
     playButtonSound();

@@ -19,6 +19,8 @@ public:
     bool init() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+    void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event);
     void keyback() override;
     void touchEvent(eng::Ref* sender, eng::ui::TouchEventType type);
@@ -64,6 +66,9 @@ private:
     // nodes to the scene.
     eng::Sprite* brush = nullptr;
     unsigned long dotsDrawn = 0;
+    // The finger that writes: the first one down. The platform hands each finger's
+    // moves over as events of their own, so a second finger is told apart by its id.
+    int writingTouchId = -1;
     // Save completions can arrive after the layer is gone (a Back during the write).
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -39,6 +39,18 @@ TEST_F(WritingSceneTest, WhatAMoveDrawsAndWhenTheButtonsWake) {
         EXPECT_EQ(writer()->getSaveButton()->isEnabled(), c.dots > 0);
     }
 
+    // With two fingers down only the first one writes.
+    writer()->clearImage();
+    unsigned long before = writer()->getDotsDrawn();
+    driver().touchDown(inside, 0);
+    driver().touchDown(inside + Vec2(0, 30), 1);
+    driver().touchMove(inside + Vec2(0, 60), 1);
+    EXPECT_EQ(writer()->getDotsDrawn(), before) << "the second finger draws nothing";
+    driver().touchMove(inside + Vec2(20, 0), 0);
+    EXPECT_EQ(writer()->getDotsDrawn() - before, 20u);
+    driver().touchUp(inside + Vec2(0, 60), 1);
+    driver().touchUp(inside + Vec2(20, 0), 0);
+
     // Clear empties the canvas and puts both buttons to sleep again.
     tapNode(writer()->getClearButton());
     EXPECT_FALSE(writer()->getClearButton()->isEnabled());
