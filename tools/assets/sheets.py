@@ -259,6 +259,9 @@ def _songsheet(svg, w, h, a, ctx):
     path = os.path.join(ctx.assets, "music", a["tune"] + ".notes")
     with open(path, encoding="utf-8") as f:
         meta, notes, bars = audio.parse_notes(f.read())
+    for pitch, _beats, tok in notes:
+        if pitch is not None and not (meta["key"] <= pitch <= meta["key"] + 12):
+            raise common.RecipeError(f"note {tok!r} of {a['tune']} is not on the eight keys (do to high do)")
     blob(svg, 0, 0, w, h, 26, "cream")
     title = a.get("title") or meta.get("title_cn") or meta.get("title")
     svg.text(w / 2, 26, title, 26, fill="#ff5a5f", sw=3)

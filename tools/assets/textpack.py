@@ -65,6 +65,19 @@ def charset(ctx):
     return "".join(sorted(chars))
 
 
+def common_hanzi():
+    """The 3755 most common characters (GB 2312 level 1), so that text a parent types into
+    a form still shows when the system has no Chinese font of its own."""
+    out = []
+    for b1 in range(0xB0, 0xD8):
+        for b2 in range(0xA1, 0xFF):
+            try:
+                out.append(bytes([b1, b2]).decode("gb2312"))
+            except UnicodeDecodeError:
+                pass
+    return "".join(out)
+
+
 def build_font(entry, target, ctx):
     from fontTools import subset
     from fontTools.ttLib import TTFont
@@ -77,7 +90,10 @@ def build_font(entry, target, ctx):
     opts.notdef_outline = True
     opts.drop_tables += ["DSIG"]
     sub = subset.Subsetter(opts)
-    sub.populate(text=charset(ctx))
+    text = charset(ctx)
+    if entry["args"].get("common_hanzi"):
+        text += common_hanzi()
+    sub.populate(text=text)
     sub.subset(font)
     font.save(target)
 
