@@ -5,7 +5,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -190,6 +194,31 @@ std::map<FontKey, TTF_Font*>& fontCache() {
     return cache.fonts;
 }
 
+// CJK fonts are large; FreeType reading them through a file stream costs a system call
+// per small read, many per opened size. Mapping each file once lets every size read it
+// from memory (shared page cache, only touched pages count).
+struct MappedFile {
+    void* data = nullptr;
+    size_t size = 0;
+};
+const MappedFile* mapFontFile(const std::string& path) {
+    static std::map<std::string, MappedFile> mapped;
+    if (auto it = mapped.find(path); it != mapped.end()) return it->second.data ? &it->second : nullptr;
+    MappedFile m;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st{};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            m.data = p;
+            m.size = size_t(st.st_size);
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    auto& slot = mapped[path] = m;  // kept for the process: open fonts point into it
+    return slot.data ? &slot : nullptr;
+}
+
 TTF_Font* openFont(const FontFace& face, int size) {
     if (face.path.empty()) return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -199,7 +228,9 @@ TTF_Font* openFont(const FontFace& face, int size) {
     const FontKey key{face.path, face.index, size};
     auto& cache = fontCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
+    TTF_Font* font = nullptr;
+    if (const MappedFile* file = mapFontFile(face.path))
+        font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(file->data, int(file->size)), 1, size, face.index);
     if (!font) warnOnce("cannot open " + face.path + ": " + TTF_GetError());
     cache[key] = font;  // a failure is remembered too, so it is not retried per frame
     return font;
