@@ -165,6 +165,9 @@ void GameSence10Write::onImageSaved(const std::string& fullPath, bool ok) {
     lastImagePath = fullPath;
     Sprite* picture = Sprite::create(fullPath);
     if (!picture) return;
+    // The flight carries its own picture's path: a second save during the flight must
+    // not make this digit's entry point at the next picture.
+    picture->setName(fullPath);
     picture->setAnchorPoint(Vec2(0.75f, 0.4f));
     picture->setPosition(userBg ? userBg->getPosition() : pct(75, 40));
     addChild(picture);
@@ -179,13 +182,14 @@ void GameSence10Write::writeImageRunAction(Sprite* sprite) {
 
 void GameSence10Write::writeImageRunActionCallback(Node* node) {
     runAnimOnce("Do", 4, node->getPosition(), 1.0f, 0.1f);
+    const std::string path = node->getName().empty() ? lastImagePath : node->getName();
     node->removeFromParentAndCleanup(true);
     // Two saves in quick succession at the last digit must not add an eleventh entry.
     if (curCharNo > charTotal) return;
     if (!store) store = std::make_unique<SqliteManager>();
     if (store->openOrCreateSqliteDatebase()) {
         if (curCharNo == 1 && store->insertRecord(genRecordNameStr())) recordId = store->getRecordLastId();
-        if (recordId != -1) store->insertFont(recordId, curCharNo, lastImagePath);
+        if (recordId != -1) store->insertFont(recordId, curCharNo, path);
         store->closeDataBase();
     }
     changeToNext();

@@ -19,6 +19,7 @@ protected:
     PersonalFixture() { pointAt(server.baseUrl(), server.caFile()); }
     ~PersonalFixture() override {
         eng::network::HttpClient::getInstance()->waitIdle(10);
+        driver().frame();  // completions run on the main thread
         unsetenv("PLUMTALLY_SERVICE_ENDPOINT");
         unsetenv("PLUMTALLY_CA_BUNDLE");
         unsetenv("PLUMTALLY_DOC_HOST");

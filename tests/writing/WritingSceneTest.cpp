@@ -136,6 +136,28 @@ TEST_F(WritingSceneTest, LeavingAfterThreeSavesKeepsThreeEntries) {
     EXPECT_EQ(sqliteShell("select count(*) from t_record"), "2");
 }
 
+TEST_F(WritingSceneTest, ASecondSaveDuringTheFlightKeepsEachEntryOnItsOwnPicture) {
+    ASSERT_NE(openWriting(), nullptr);
+    REQUIRE_ART();
+    stroke({padPoint(0.3f, 0.5f), padPoint(0.7f, 0.5f)});
+    tapNode(writer()->getSaveButton());
+    driver().advance(1.1);  // the first picture is still in the air
+    stroke({padPoint(0.5f, 0.2f), padPoint(0.5f, 0.8f)});
+    tapNode(writer()->getSaveButton());
+    driver().advance(2.5);
+    EXPECT_EQ(writer()->getCurrentCharacter(), 3);
+    const std::string first = sqliteShell("select file_path from t_font where font_index=1");
+    const std::string second = sqliteShell("select file_path from t_font where font_index=2");
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second));
+    // The first entry holds the horizontal stroke, the second the vertical one.
+    const Vec2 left = padPoint(0.35f, 0.5f), low = padPoint(0.5f, 0.25f);
+    EXPECT_GT(pngAlphaAt(first, int(left.x), int(left.y)), 0);
+    EXPECT_EQ(pngAlphaAt(first, int(low.x), int(low.y)), 0);
+    EXPECT_GT(pngAlphaAt(second, int(low.x), int(low.y)), 0);
+}
+
 TEST_F(WritingSceneTest, APictureThatCannotBeWrittenStoresNothingAndTheDigitStays) {
     ASSERT_NE(openWriting(), nullptr);
     REQUIRE_ART();
