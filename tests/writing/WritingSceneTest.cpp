@@ -66,6 +66,16 @@ TEST_F(WritingSceneTest, TenSavedDigitsMakeOneRecordInOrderAndOpenItsDetail) {
     driver().takeLog();
     for (int digit = 0; digit < 10; ++digit) {
         ASSERT_EQ(writer()->getCurrentCharacter(), digit + 1);
+        if (digit == 9) {
+            // A second save while the last picture flies must not add an eleventh entry.
+            stroke({padPoint(0.3f, 0.5f), padPoint(0.6f, 0.6f)});
+            tapNode(writer()->getSaveButton());
+            driver().advance(1.0);
+            stroke({padPoint(0.3f, 0.3f), padPoint(0.6f, 0.3f)});
+            tapNode(writer()->getSaveButton());
+            driver().advance(2.0);
+            break;
+        }
         traceAndSave();
         if (digit < 9) {
             ASSERT_EQ(driver().screenName(), "GameSence10Write");
