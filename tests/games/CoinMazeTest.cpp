@@ -58,7 +58,7 @@ protected:
     }
     // Maps the test writes take the place of the shipped ones of the same level.
     void useMap(int level, const std::string& xml) {
-        const std::string dir = driver().dataDir() + "maps/";
+        const std::string dir = driver().dataDir() + "/maps/";
         eng::FileUtils* fu = eng::FileUtils::getInstance();
         if (savedPaths.empty()) {
             savedPaths = fu->getSearchPaths();
