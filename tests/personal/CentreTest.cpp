@@ -83,11 +83,11 @@ TEST_F(CentreTest, WithTheMusicOffButtonsAreSilentButBackIsNot) {
 }
 
 TEST_F(CentreTest, CardsFollowWhatWasSent) {
+    startToMenu();
+    atMenuOnce = true;
     const std::string no = textOf("my_cinfo_qingkuang_no"), yes = textOf("my_cinfo_qingkuang_yes");
     const std::string none = textOf("my_cinfo_infocontent_no");
     ASSERT_NE(yes, no) << "the text table holds the two status texts";
-    startToMenu();
-    atMenuOnce = true;
     const std::string id = driver().store()["user_id"];
     using Cards = std::vector<std::pair<std::string, std::string>>;
 
