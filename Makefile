@@ -8,7 +8,7 @@ PY := /usr/bin/python3
 .PHONY: run test setup configure build assets bench sanitize tsan clean
 
 run: setup build assets
-	./$(BUILD)/plumtally --assets build/assets
+	./$(BUILD)/plumtally --assets $(CURDIR)/build/assets
 
 test: setup build assets
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

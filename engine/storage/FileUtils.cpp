@@ -13,7 +13,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Folders are kept absolute: a relative one given on the command line would otherwise
+// be read against whatever the working folder is when a file is finally opened, and a
+// folder path is joined with names by plain concatenation.
 std::string withSeparator(std::string path) {
+    if (!path.empty() && path.front() != '/') {
+        std::error_code ec;
+        fs::path abs = fs::absolute(path, ec);
+        if (!ec) path = abs.lexically_normal().string();
+    }
     if (!path.empty() && path.back() != '/') path.push_back('/');
     return path;
 }

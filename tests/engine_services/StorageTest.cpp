@@ -173,6 +173,17 @@ TEST_F(ServicesTest, FilesResolveThroughSearchPathsAndAbsolutePaths) {
     EXPECT_FALSE(fu->removeFile(img));
 }
 
+TEST_F(ServicesTest, RelativeFoldersStayValidWhenTheWorkingFolderChanges) {
+    FileUtils* fu = FileUtils::getInstance();
+    fs::create_directories(dir() + "pack");
+    writeFile("pack/strings.plist", "x");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir());
+    fu->setSearchPaths({"pack"});
+    fs::current_path(before);
+    EXPECT_EQ(fu->fullPathForFilename("strings.plist"), dir() + "pack/strings.plist");
+}
+
 TEST(PlistTest, ParsesEveryValueKind) {
     std::string error;
     PlistValue v = parsePlist(R"(<?xml version="1.0" encoding="UTF-8"?>
