@@ -125,8 +125,11 @@ BENCHMARK(BM_IdleFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveOneDigit)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreOneEntry)->Unit(benchmark::kMillisecond);
 
+// Without colour: the console reporter's trailing reset code would otherwise stick to
+// the first figure line and hide it from line-based readers.
 class Collect : public benchmark::ConsoleReporter {
 public:
+    Collect() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
