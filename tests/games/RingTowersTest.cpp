@@ -110,9 +110,25 @@ TEST_F(RingTowers, ACancelledDragPutsTheRingBack) {
     const eng::Vec2 before = game->getRing(1)->getPosition();
     driver().touchDown(driver().percentToPoint(25, 12));
     driver().touchMove(driver().percentToPoint(50, 60));
-    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchCancelled(0, eng::Vec2(400, 200));
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchCancelled(0, eng::Vec2(400, 280));
     expectAt(game->getRing(1), before.x, before.y);
     EXPECT_EQ(game->getDraggedRing(), nullptr);
+}
+
+TEST_F(RingTowers, ASecondFingerNeitherTakesNorDropsARing) {
+    GameSence6* game = open<GameSence6>(GameSence6::createScene(2, false));
+    ASSERT_NE(game, nullptr);
+    move(1, 3);  // ring 1 on the right tower
+    driver().touchDown(driver().percentToPoint(25, 12), 0);  // ring 2 under the first finger
+    driver().touchMove(driver().percentToPoint(55, 30), 0);
+    driver().touchDown(driver().percentToPoint(85, 12), 1);  // a second finger on ring 1
+    driver().touchMove(driver().percentToPoint(40, 60), 1);
+    driver().touchUp(driver().percentToPoint(40, 60), 1);
+    EXPECT_EQ(game->getDraggedRing(), game->getRing(2));
+    EXPECT_EQ(stack(game, 3), std::vector<int>{1});
+    expectAt(game->getRing(1), 680, 50.88f);
+    driver().touchUp(driver().percentToPoint(55, 30), 0);
+    EXPECT_EQ(stack(game, 2), std::vector<int>{2});
 }
 
 TEST_F(RingTowers, TheHintGoesOnATapAndTowersWorkWhileItShows) {

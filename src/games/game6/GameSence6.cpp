@@ -155,7 +155,8 @@ void GameSence6::moveRing(int ringNo, int fromTower, int toTower) {
 bool GameSence6::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = touch->getLocation();
     if (frameTouchBegan(p)) return true;
-    if (isWin) return true;
+    // One ring at a time: a second finger neither picks up another ring nor drops this one.
+    if (isWin || dragRing) return true;
 
     if (hint && hit(hint, p)) {
         playButtonSound();
@@ -173,6 +174,7 @@ bool GameSence6::onTouchBegan(Touch* touch, Event*) {
                 dragRing->setLocalZOrder(1);
                 dragStartPos = dragRing->getPosition();
                 dragFromTower = index;
+                dragTouchId = touch->getID();
             }
         }
         break;
@@ -181,7 +183,7 @@ bool GameSence6::onTouchBegan(Touch* touch, Event*) {
 }
 
 void GameSence6::onTouchMoved(Touch* touch, Event*) {
-    if (isResultShown() || !isTouchReady() || isWin || !dragRing) return;
+    if (isResultShown() || !isTouchReady() || isWin || !dragRing || touch->getID() != dragTouchId) return;
     dragRing->setPosition(touch->getLocation());
 }
 
@@ -190,7 +192,7 @@ void GameSence6::putDraggedRingBack() {
 }
 
 void GameSence6::onTouchEnded(Touch* touch, Event*) {
-    if (isResultShown() || !isTouchReady() || isWin || !dragRing) return;
+    if (isResultShown() || !isTouchReady() || isWin || !dragRing || touch->getID() != dragTouchId) return;
     const Vec2 p = touch->getLocation();
 
     int target = 0;
@@ -224,7 +226,8 @@ void GameSence6::onTouchEnded(Touch* touch, Event*) {
 }
 
 // A cancelled drag (the system took the touch) must not leave a ring hanging in the air.
-void GameSence6::onTouchCancelled(Touch*, Event*) {
+void GameSence6::onTouchCancelled(Touch* touch, Event*) {
+    if (!dragRing || touch->getID() != dragTouchId) return;
     putDraggedRingBack();
     dragRing = nullptr;
     dragFromTower = 0;

@@ -51,6 +51,7 @@ private:
     eng::Sprite* dragRing = nullptr;
     eng::Vec2 dragStartPos;
     int dragFromTower = 0;
+    int dragTouchId = 0;
     bool isWin = false;
     eng::Sprite* hint = nullptr;
 };
