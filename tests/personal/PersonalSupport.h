@@ -1,4 +1,4 @@
-// Shared helpers of the personal-centre tests: a real HTTPS server on 127.0.0.1 that
+// What the personal-centre tests share: a real HTTPS server on 127.0.0.1 that
 // the app's endpoint and CA-bundle settings point at, and typing into the forms.
 #pragma once
 #include <cstdlib>

@@ -1,4 +1,4 @@
-// Shared helpers of the writing-practice tests: the record store's file read with the
+// What the writing-practice tests share: the record store's file read with the
 // sqlite3 shell, strokes on the tracing pad, and the saved pictures read back.
 #pragma once
 #include <SDL.h>
