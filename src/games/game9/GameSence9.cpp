@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "catalogue/GateSence.h"
-
 using namespace eng;
 
 int GameSence9::id = 1;
@@ -12,6 +10,17 @@ bool GameSence9::isChangeMusic = true;
 namespace {
 // Key centres in percent of the window width: eight equal columns.
 constexpr float kKeyX[8] = {6.25f, 18.75f, 31.25f, 43.75f, 56.25f, 68.75f, 81.25f, 93.75f};
+
+// No stored level, no level dialog, no badge; leaving keeps the notes ringing.
+const GameFrameConfig kFrame = {
+    .gameNo = 0,
+    .levels = 1,
+    .openButtonImage = "",
+    .badgeImage = "",
+    .stopEffectsOnLeave = false,
+    .music = "",
+    .createLevel = [](int, bool restartMusic) { return GameSence9::createScene(1, restartMusic); },
+};
 }  // namespace
 
 Scene* GameSence9::createScene(int level, bool restartMusic) {
@@ -23,17 +32,17 @@ Scene* GameSence9::createScene(int level, bool restartMusic) {
 GameSence9* GameSence9::create() { return createAndInit<GameSence9>(); }
 
 bool GameSence9::init() {
-    if (!SenceBase::init()) return false;
+    if (!MiniGameFrame::init()) return false;
     // The keys are the music here: silence whatever the previous screen played.
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
 
     curPuId = 1;
     puCount = 11;
-    isTouchReady = false;
+    setFrameConfig(kFrame, 1);
 
     addBackground("gamebg9.png");
-    backBtn = addSprite("btn_fallback.png", 93, 90);
+    addBackButton();
     puSprite = addSprite("game9_pu1.png", 50, 62);
     prevBtn = addSprite("game9_btn_prev.png", 8, 50, 0.35f);
     nextBtn = addSprite("game9_btn_next.png", 92, 50, 0.35f);
@@ -42,7 +51,7 @@ bool GameSence9::init() {
         addObjSprite(buf, n, n);
     }
 
-    isTouchReady = true;
+    setTouchReady(true);
     registerTouchAndKeys();
     return true;
 }
@@ -71,11 +80,7 @@ void GameSence9::showSheet(int sheet) {
 
 bool GameSence9::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = touch->getLocation();
-    if (hit(backBtn, p)) {
-        keyback();
-        return true;
-    }
-    if (!isTouchReady) return true;
+    if (frameTouchBegan(p)) return true;
 
     if (hit(prevBtn, p)) {
         playButtonSound();
@@ -98,10 +103,4 @@ bool GameSence9::onTouchBegan(Touch* touch, Event*) {
         break;
     }
     return true;
-}
-
-void GameSence9::keyback() {
-    playButtonSound();
-    int entry = UserDefault::getInstance()->getIntegerForKey("savedItemNo", 1);
-    goTo(GateSence::createScene(entry), SceneTransition::FadeDown);
 }

@@ -1,11 +1,13 @@
 // Free-play number keyboard: eight keys along the bottom edge play their notes, and
-// two arrows page through eleven song sheets in a ring. No levels, no score, no end.
+// two arrows page through eleven song sheets in a ring. No levels, no score, no end:
+// of the mini-game frame it takes only the back button, the way back and the (never
+// reached) result dialog.
 #pragma once
 #include <vector>
 
-#include "app/SenceBase.h"
+#include "catalogue/MiniGameFrame.h"
 
-class GameSence9 : public SenceBase {
+class GameSence9 : public MiniGameFrame {
 public:
     // Kept for the common game interface; this game has no levels and reads neither.
     static int id;
@@ -16,7 +18,6 @@ public:
     bool init() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void keyback() override;
 
     void addObjSprite(const char* file, int keyNumber, int tag);
     int getPrevPuId(int sheet) const;
@@ -26,7 +27,6 @@ public:
     eng::Sprite* getSheetSprite() const { return puSprite; }
     eng::Sprite* getPrevButton() const { return prevBtn; }
     eng::Sprite* getNextButton() const { return nextBtn; }
-    eng::Sprite* getBackButton() const { return backBtn; }
     const std::vector<eng::Sprite*>& getKeys() const { return keys; }
 
 private:
@@ -34,10 +34,8 @@ private:
 
     int curPuId = 1;
     int puCount = 11;
-    bool isTouchReady = false;
     eng::Sprite* puSprite = nullptr;
     eng::Sprite* prevBtn = nullptr;
     eng::Sprite* nextBtn = nullptr;
-    eng::Sprite* backBtn = nullptr;
     std::vector<eng::Sprite*> keys;  // creation order; tag = key number
 };
