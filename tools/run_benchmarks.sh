@@ -6,5 +6,5 @@ cmake --build "$BUILD" --target benchmarks -j "$(nproc)"
 export PLUMTALLY_ASSETS=${PLUMTALLY_ASSETS:-$PWD/build/assets}
 for b in "$BUILD"/bench/bench_*; do
   [ -x "$b" ] || continue
-  "$b" --benchmark_min_time=0.2 2>&1 | grep -E '^[A-Za-z0-9_./ -]+: [-0-9.e+]+ ' || true
+  "$b" --benchmark_min_time=0.2 --benchmark_color=false 2>&1 | grep -E '^[A-Za-z0-9_./ -]+: [-0-9.e+]+ ' || true
 done
