@@ -16,6 +16,14 @@ import os
 import sys
 import time
 
+# The fonts are subset with Debian's fontTools, which lives with the system Python; a
+# different interpreter first on PATH (a per-user install) may not have it.
+try:
+    import fontTools  # noqa: F401
+except ImportError:
+    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3", os.path.abspath(__file__)] + sys.argv[1:])
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
