@@ -151,22 +151,40 @@ struct HttpClient::Impl {
         curl_easy_cleanup(curl);
     }
 
+    // A completion waiting in the main-thread queue owns its request and response: when the
+    // queue is dropped unrun (the director resets, the app ends), its destruction still
+    // releases both and settles the pending count.
+    struct Delivery {
+        HttpRequest* request;
+        HttpResponse* response;
+        std::shared_ptr<std::atomic<size_t>> counter;
+        Delivery(HttpRequest* q, HttpResponse* r, std::shared_ptr<std::atomic<size_t>> c)
+            : request(q), response(r), counter(std::move(c)) {}
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+        ~Delivery() { finish(false); }
+
+        void finish(bool runCallback) {
+            if (!request) return;
+            HttpRequest* q = request;
+            HttpResponse* r = response;
+            request = nullptr;
+            response = nullptr;
+            if (runCallback && q->getCallback()) q->getCallback()(q, r);
+            r->release();
+            q->release();
+            if (*counter > 0) --*counter;
+        }
+    };
+
     void deliver(HttpRequest* request, HttpResponse* response) {
         Scheduler* scheduler = Director::getInstance()->getScheduler();
-        auto counter = pending;
+        auto delivery = std::make_shared<Delivery>(request, response, pending);
         if (!scheduler) {
-            finish(request, response, false, *counter);
+            delivery->finish(false);
             return;
         }
-        scheduler->performFunctionInMainThread(
-            [counter, request, response] { finish(request, response, true, *counter); });
-    }
-
-    static void finish(HttpRequest* request, HttpResponse* response, bool runCallback, std::atomic<size_t>& counter) {
-        if (runCallback && request->getCallback()) request->getCallback()(request, response);
-        response->release();
-        request->release();
-        if (counter > 0) --counter;
+        scheduler->performFunctionInMainThread([delivery = std::move(delivery)] { delivery->finish(true); });
     }
 };
 

@@ -126,6 +126,27 @@ TEST_F(HttpTest, BodyArrivesByteForByteAndCompletesOnTheMainThread) {
     EXPECT_EQ(client()->pendingCount(), 0u);
 }
 
+// A completion that never gets its frame (the director resets, the app ends) must still
+// give back the request and the response it holds.
+TEST_F(HttpTest, ACompletionDroppedUnrunReleasesItsRequest) {
+    bool ran = false;
+    auto* request = new HttpRequest();
+    request->setUrl(server.baseUrl() + "/app/addComment.php");
+    request->setRequestType(HttpRequest::Type::POST);
+    request->setRequestData("a=1", 3);
+    request->setResponseCallback([&ran](HttpRequest*, HttpResponse*) { ran = true; });
+    client()->send(request);
+    ASSERT_TRUE(server.waitForRequests(1, 10));
+    ASSERT_TRUE(client()->waitIdle(10));
+    EXPECT_EQ(request->getReferenceCount(), 2u) << "the queued completion holds the request";
+
+    Director::getInstance()->getScheduler()->clearMainThreadQueue();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(request->getReferenceCount(), 1u) << "only the test's own reference is left";
+    EXPECT_EQ(client()->pendingCount(), 0u);
+    request->release();
+}
+
 TEST_F(HttpTest, ErrorStatusIsNotASuccess) {
     server.setResponse(500, "broken");
     auto outcome = send(HttpRequest::Type::GET, server.baseUrl() + "/x?a=1", "");
