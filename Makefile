@@ -28,8 +28,14 @@ assets:
 bench: setup build assets
 	@bash tools/run_benchmarks.sh $(BUILD)
 
-# Address + undefined-behaviour sanitizers over the whole suite.
+# Address + undefined-behaviour sanitizers over the whole suite. Leaks inside system
+# libraries are suppressed by tools/sanitizers/lsan.supp; any undefined behaviour fails
+# its test.
+SAN_SUPP := $(CURDIR)/tools/sanitizers
 sanitize: setup assets
+	ASAN_OPTIONS=detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(SAN_SUPP)/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	$(MAKE) test BUILD=build/asan PRESET=asan
 
 # Thread sanitizer over the timer tests.
