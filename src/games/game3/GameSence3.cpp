@@ -9,17 +9,13 @@ using namespace eng;
 int GameSence3::id = 1;
 
 namespace {
-constexpr float kPtm = 40.0f;        // screen points per metre
-constexpr float kRadToDeg = 57.29578f;
-constexpr float kStep = 0.025f;
+constexpr float kPtm = 40.0f;  // screen points per metre
 constexpr int16 kHeroGroup = 2;
 constexpr int16 kBubbleGroup = 3;
 
 // Start positions of the bubbles 1..9 in window percent (before the placement shift).
 constexpr float kStartX[10] = {0, 20, 66, 33, 78, 13, 81, 76, 32, 86};
 constexpr float kStartY[10] = {0, 40, 25, 13, 55, 65, 13, 43, 45, 22};
-
-Node* spriteOf(b2Body* body) { return reinterpret_cast<Node*>(body->GetUserData().pointer); }
 
 const GameFrameConfig kFrame = {
     .gameNo = 3,
@@ -57,7 +53,7 @@ GameSence3::~GameSence3() {
     // layer's children right after this.
     if (hero) hero->body = nullptr;
     for (Game3Enemy* enemy : enemies) enemy->body = nullptr;
-    world.reset();
+    physics.reset();
 }
 
 bool GameSence3::init() {
@@ -82,7 +78,7 @@ bool GameSence3::init() {
 
     registerTouchAndKeys();
     schedule(1.0f);
-    schedule([this](float dt) { update4Physics(dt); }, kStep, "physics");
+    schedule([this](float dt) { update4Physics(dt); }, PhysicsWorld::kStep, "physics");
     return true;
 }
 
@@ -97,27 +93,9 @@ void GameSence3::initData() {
 }
 
 void GameSence3::initPhysics() {
-    const float W = winSize.width, H = winSize.height;
-    world = std::make_unique<b2World>(b2Vec2(0, 0));
-    world->SetAllowSleeping(true);
-    world->SetContinuousPhysics(true);
-    world->SetContactListener(this);
-
-    b2BodyDef groundDef;
-    b2Body* ground = world->CreateBody(&groundDef);
-    const float right = W / kPtm, top = (H - 125 * H / 480) / kPtm, height = H / kPtm;
-    b2EdgeShape edge;
-    b2FixtureDef fixture;
-    fixture.shape = &edge;
-    fixture.density = 0;
-    edge.SetTwoSided(b2Vec2(0, 0), b2Vec2(right, 0));
-    ground->CreateFixture(&fixture);
-    edge.SetTwoSided(b2Vec2(0, top), b2Vec2(right, top));
-    ground->CreateFixture(&fixture);
-    edge.SetTwoSided(b2Vec2(0, 0), b2Vec2(0, height));
-    ground->CreateFixture(&fixture);
-    edge.SetTwoSided(b2Vec2(right, 0), b2Vec2(right, height));
-    ground->CreateFixture(&fixture);
+    const float H = winSize.height;
+    physics = std::make_unique<PhysicsWorld>(kPtm, this);
+    physics->addWalls(winSize.width, H, H - 125 * H / 480);
 }
 
 void GameSence3::addHero(float x, float y) {
@@ -127,31 +105,10 @@ void GameSence3::addHero(float x, float y) {
     scaleToWindow(hero, 0.8f);
     addChild(hero, 2);
 
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(x / kPtm, y / kPtm);
-    def.fixedRotation = true;
-    def.bullet = true;
-    def.allowSleep = true;
-    def.awake = true;
-    def.enabled = true;
-    def.gravityScale = 1;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Node*>(hero));
-    hero->body = world->CreateBody(&def);
-
+    hero->body = physics->addBody(hero, b2_dynamicBody, {.bullet = true, .fixedRotation = true});
     const float W = winSize.width, H = winSize.height;
-    b2CircleShape circle;
-    circle.m_radius = (2.2f * 0.8f * 0.8f * W / 800 + 2.1f * 0.8f * 0.8f * H / 480) * 0.25f;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 0.1f;
-    fixture.friction = 0.1f;
-    fixture.restitution = 0;
-    fixture.isSensor = false;
-    fixture.filter.categoryBits = 0x0001;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = kHeroGroup;
-    hero->body->CreateFixture(&fixture);
+    PhysicsWorld::addCircle(hero->body, (2.2f * 0.8f * 0.8f * W / 800 + 2.1f * 0.8f * 0.8f * H / 480) * 0.25f,
+                            {.density = 0.1f, .friction = 0.1f, .group = kHeroGroup});
 
     hero->runAnim();
 }
@@ -166,30 +123,10 @@ void GameSence3::addEnemy(int value, float x, float y) {
     if (enemy->getTexture()) enemy->getTexture()->setAntiAliasTexParameters();
     addChild(enemy, 1);
 
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(enemy->getPositionX() / kPtm, enemy->getPositionY() / kPtm);
-    def.allowSleep = true;
-    def.awake = true;
-    def.enabled = true;
-    def.bullet = false;
-    def.gravityScale = 1;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Node*>(enemy));
-    enemy->body = world->CreateBody(&def);
-    enemy->body->SetFixedRotation(true);
-
-    b2CircleShape circle;
-    circle.m_radius = (2 * 0.8f * 0.9f * W / 800 + 2 * 0.8f * 0.9f * H / 480) * 0.25f;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 0.5f;
-    fixture.friction = 1;
-    fixture.restitution = 0;
-    fixture.isSensor = true;
-    fixture.filter.categoryBits = 0x0001;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = kBubbleGroup;
-    enemy->body->CreateFixture(&fixture);
+    enemy->body = physics->addBody(enemy, b2_dynamicBody, {.fixedRotation = true});
+    // A sensor: bubbles pass through each other and the hero, and only report the touch.
+    PhysicsWorld::addCircle(enemy->body, (2 * 0.8f * 0.9f * W / 800 + 2 * 0.8f * 0.9f * H / 480) * 0.25f,
+                            {.density = 0.5f, .friction = 1, .sensor = true, .group = kBubbleGroup});
 
     enemy->moveRandom();
     enemies.push_back(enemy);
@@ -206,16 +143,8 @@ bool GameSence3::isStepping() const { return !isSelectGateDialogVisible() && isT
 // ---- physics ------------------------------------------------------------------------------------
 
 void GameSence3::update4Physics(float) {
-    if (!isStepping() || !world) return;
-    world->Step(kStep, 8, 3);
-
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        Node* sprite = spriteOf(body);
-        if (!sprite) continue;
-        const b2Vec2 p = body->GetPosition();
-        sprite->setPosition(Vec2(p.x * kPtm, p.y * kPtm));
-        sprite->setRotation(-body->GetAngle() * kRadToDeg);
-    }
+    if (!isStepping() || !physics) return;
+    physics->step();
 
     for (auto it = enemies.begin(); it != enemies.end();) {
         Game3Enemy* enemy = *it;
@@ -250,17 +179,10 @@ void GameSence3::update4Physics(float) {
 
 void GameSence3::BeginContact(b2Contact* contact) {
     if (!isStepping()) return;
-    b2Fixture* a = contact->GetFixtureA();
-    b2Fixture* b = contact->GetFixtureB();
-    const int16 ga = a->GetFilterData().groupIndex, gb = b->GetFilterData().groupIndex;
-    b2Fixture* bubble = nullptr;
-    if (ga == kHeroGroup && gb == kBubbleGroup)
-        bubble = b;
-    else if (ga == kBubbleGroup && gb == kHeroGroup)
-        bubble = a;
+    b2Fixture* bubble = PhysicsWorld::fixtureOfGroup(contact, kHeroGroup, kBubbleGroup);
     if (!bubble || !hero || hero->state != 0) return;
 
-    auto* enemy = dynamic_cast<Game3Enemy*>(spriteOf(bubble->GetBody()));
+    auto* enemy = dynamic_cast<Game3Enemy*>(PhysicsWorld::spriteOf(bubble->GetBody()));
     if (!enemy || enemy->isEaten) return;
     if (id == 1 ? !isMin(enemy->value) : !isMax(enemy->value)) return;
     // Only a mark: bodies must not be destroyed inside the world step.
@@ -292,9 +214,7 @@ Vec2 GameSence3::getNewPositio(int hDirection) const {
 }
 
 void GameSence3::removeBody(b2Body* body) {
-    if (!body || !world) return;
-    if (Node* sprite = spriteOf(body)) sprite->removeFromParent();
-    world->DestroyBody(body);
+    if (physics) physics->removeBody(body);
 }
 
 // ---- steering -----------------------------------------------------------------------------------

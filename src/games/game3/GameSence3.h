@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/MiniGameFrame.h"
+#include "games/PhysicsWorld.h"
 #include "games/game3/Game3Enemy.h"
 #include "games/game3/Game3Hero.h"
 
@@ -43,7 +44,7 @@ public:
     bool isMax(int value) const;
 
     // Observation for tests and tools.
-    b2World* getWorld() const { return world.get(); }
+    b2World* getWorld() const { return physics ? physics->get() : nullptr; }
     Game3Hero* getHero() const { return hero; }
     const std::vector<Game3Enemy*>& getEnemies() const { return enemies; }
     Game3Enemy* getEnemy(int value) const;
@@ -54,7 +55,7 @@ private:
     // and no result is shown.
     bool isStepping() const;
 
-    std::unique_ptr<b2World> world;
+    std::unique_ptr<PhysicsWorld> physics;
     Game3Hero* hero = nullptr;
     std::vector<Game3Enemy*> enemies;  // creation order
     float outLeft = 0, outRight = 0, outBottom = 0, outTop = 0;

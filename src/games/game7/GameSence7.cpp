@@ -12,14 +12,10 @@ bool GameSence7::isChangeMusic = true;
 
 namespace {
 constexpr float kPtm = 15.0f;  // screen points per metre
-constexpr float kRadToDeg = 57.29578f;
-constexpr float kStep = 0.025f;
 constexpr float kCell = 15.0f;  // design points per map tile
 constexpr int16 kWallGroup = 1;
 constexpr int16 kHeroGroup = 3;
 constexpr int16 kCoinGroup = 4;
-
-Node* spriteOf(b2Body* body) { return reinterpret_cast<Node*>(body->GetUserData().pointer); }
 
 const GameFrameConfig kFrame = {
     .gameNo = 7,
@@ -55,7 +51,7 @@ GameSence7::GameSence7() = default;
 GameSence7::~GameSence7() {
     if (hero) hero->body = nullptr;
     for (Game7Eat* eat : eats) eat->body = nullptr;
-    world.reset();
+    physics.reset();
 }
 
 bool GameSence7::init() {
@@ -84,7 +80,7 @@ bool GameSence7::init() {
     setTouchReady(true);
     registerTouchAndKeys();
     schedule(1.0f);
-    schedule([this](float dt) { update4Physics(dt); }, kStep, "physics");
+    schedule([this](float dt) { update4Physics(dt); }, PhysicsWorld::kStep, "physics");
     return true;
 }
 
@@ -105,27 +101,9 @@ bool GameSence7::isStepping() const { return !isSelectGateDialogVisible() && isT
 // ---- building the maze ---------------------------------------------------------------------------
 
 void GameSence7::initPhysics() {
-    const float W = winSize.width, H = winSize.height;
-    world = std::make_unique<b2World>(b2Vec2(0, 0));
-    world->SetAllowSleeping(true);
-    world->SetContinuousPhysics(true);
-    world->SetContactListener(this);
-
-    b2BodyDef groundDef;
-    b2Body* ground = world->CreateBody(&groundDef);
-    const float right = W / kPtm, top = (H - 90 * H / 480) / kPtm, height = H / kPtm;
-    b2EdgeShape edge;
-    b2FixtureDef fixture;
-    fixture.shape = &edge;
-    fixture.density = 0;
-    edge.SetTwoSided(b2Vec2(0, 0), b2Vec2(right, 0));
-    ground->CreateFixture(&fixture);
-    edge.SetTwoSided(b2Vec2(0, top), b2Vec2(right, top));
-    ground->CreateFixture(&fixture);
-    edge.SetTwoSided(b2Vec2(0, 0), b2Vec2(0, height));
-    ground->CreateFixture(&fixture);
-    edge.SetTwoSided(b2Vec2(right, 0), b2Vec2(right, height));
-    ground->CreateFixture(&fixture);
+    const float H = winSize.height;
+    physics = std::make_unique<PhysicsWorld>(kPtm, this);
+    physics->addWalls(winSize.width, H, H - 90 * H / 480);
 }
 
 void GameSence7::loadTmxObjs() {
@@ -166,22 +144,10 @@ void GameSence7::addRoad(int gid, float x, float y, float w, float h) {
     scaleToWindow(wall, 0.5f);
     addChild(wall);
 
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(wall->getPositionX() / kPtm, wall->getPositionY() / kPtm);
-    b2Body* body = world->CreateBody(&def);
-    b2PolygonShape box;
-    box.SetAsBox(w / kPtm * sx() * 0.5f, h / kPtm * sy() * 0.5f);
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.density = 0.5f;
-    fixture.friction = 0;
-    fixture.restitution = 0;
-    fixture.isSensor = false;
-    fixture.filter.categoryBits = 0x0001;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = kWallGroup;
-    body->CreateFixture(&fixture);
+    // Walls stand still, so their sprites are never synced.
+    b2Body* body = physics->addBody(wall, b2_staticBody, {.carriesSprite = false});
+    PhysicsWorld::addBox(body, w / kPtm * sx() * 0.5f, h / kPtm * sy() * 0.5f,
+                         {.density = 0.5f, .friction = 0, .group = kWallGroup});
 }
 
 void GameSence7::addHero(float x, float y, float w, float h) {
@@ -194,30 +160,9 @@ void GameSence7::addHero(float x, float y, float w, float h) {
     scaleToWindow(hero);
     addChild(hero, 3);
 
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(hero->getPositionX() / kPtm, hero->getPositionY() / kPtm);
-    def.bullet = true;
-    def.allowSleep = true;
-    def.awake = true;
-    def.enabled = true;
-    def.gravityScale = 1;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Node*>(hero));
-    hero->body = world->CreateBody(&def);
-    hero->body->SetFixedRotation(true);
-
-    b2CircleShape circle;
-    circle.m_radius = (w / kPtm * sx() * 0.7f + h / kPtm * sy() * 0.7f) * 0.25f;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 0.7f;
-    fixture.friction = 0.5f;
-    fixture.restitution = 0;
-    fixture.isSensor = false;
-    fixture.filter.categoryBits = 0x0001;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = kHeroGroup;
-    hero->body->CreateFixture(&fixture);
+    hero->body = physics->addBody(hero, b2_dynamicBody, {.bullet = true, .fixedRotation = true});
+    PhysicsWorld::addCircle(hero->body, (w / kPtm * sx() * 0.7f + h / kPtm * sy() * 0.7f) * 0.25f,
+                            {.density = 0.7f, .friction = 0.5f, .group = kHeroGroup});
 
     hero->runAnim(4);
 }
@@ -232,30 +177,10 @@ void GameSence7::addEat(int gid, float x, float y) {
     addChild(eat, 1);
     eat->runAnim();
 
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(eat->getPositionX() / kPtm, eat->getPositionY() / kPtm);
-    def.bullet = true;
-    def.allowSleep = true;
-    def.awake = true;
-    def.enabled = true;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Node*>(eat));
-    def.fixedRotation = true;
-    eat->body = world->CreateBody(&def);
-
+    eat->body = physics->addBody(eat, b2_staticBody, {.bullet = true, .fixedRotation = true});
     const float W = winSize.width, H = winSize.height;
-    b2CircleShape circle;
-    circle.m_radius = (4.2f * 0.4f * 0.9f * W / 800 + 4.2f * 0.4f * 0.9f * H / 480) * 0.25f;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 0.5f;
-    fixture.friction = 1;
-    fixture.restitution = 0;
-    fixture.isSensor = true;
-    fixture.filter.categoryBits = 0x0001;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = kCoinGroup;
-    eat->body->CreateFixture(&fixture);
+    PhysicsWorld::addCircle(eat->body, (4.2f * 0.4f * 0.9f * W / 800 + 4.2f * 0.4f * 0.9f * H / 480) * 0.25f,
+                            {.density = 0.5f, .friction = 1, .sensor = true, .group = kCoinGroup});
 
     eats.push_back(eat);
 }
@@ -263,15 +188,8 @@ void GameSence7::addEat(int gid, float x, float y) {
 // ---- play ------------------------------------------------------------------------------------------
 
 void GameSence7::update4Physics(float) {
-    if (!isStepping() || !world) return;
-    world->Step(kStep, 8, 3);
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        Node* sprite = spriteOf(body);
-        if (!sprite) continue;
-        const b2Vec2 p = body->GetPosition();
-        sprite->setPosition(Vec2(p.x * kPtm, p.y * kPtm));
-        sprite->setRotation(-body->GetAngle() * kRadToDeg);
-    }
+    if (!isStepping() || !physics) return;
+    physics->step();
 
     if (hero && hero->state == 0) {
         // Set again every step, so a wall stops the hero only while it pushes against it.
@@ -306,23 +224,14 @@ void GameSence7::update4Physics(float) {
 
 void GameSence7::BeginContact(b2Contact* contact) {
     if (!isStepping() || !hero || hero->state != 0) return;
-    b2Fixture* a = contact->GetFixtureA();
-    b2Fixture* b = contact->GetFixtureB();
-    const int16 ga = a->GetFilterData().groupIndex, gb = b->GetFilterData().groupIndex;
-    b2Fixture* coin = nullptr;
-    if (ga == kHeroGroup && gb == kCoinGroup)
-        coin = b;
-    else if (ga == kCoinGroup && gb == kHeroGroup)
-        coin = a;
+    b2Fixture* coin = PhysicsWorld::fixtureOfGroup(contact, kHeroGroup, kCoinGroup);
     if (!coin) return;
     // Only a mark: bodies must not be destroyed inside the world step.
-    if (auto* eat = dynamic_cast<Game7Eat*>(spriteOf(coin->GetBody()))) eat->isCollected = true;
+    if (auto* eat = dynamic_cast<Game7Eat*>(PhysicsWorld::spriteOf(coin->GetBody()))) eat->isCollected = true;
 }
 
 void GameSence7::removeBody(b2Body* body) {
-    if (!body || !world) return;
-    if (Node* sprite = spriteOf(body)) sprite->removeFromParent();
-    world->DestroyBody(body);
+    if (physics) physics->removeBody(body);
 }
 
 // ---- arrows ---------------------------------------------------------------------------------------------

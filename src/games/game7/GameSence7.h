@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/MiniGameFrame.h"
+#include "games/PhysicsWorld.h"
 #include "games/game7/Game7Eat.h"
 #include "games/game7/Game7Hero.h"
 
@@ -40,7 +41,7 @@ public:
     void removeBody(b2Body* body);
 
     // Observation for tests and tools.
-    b2World* getWorld() const { return world.get(); }
+    b2World* getWorld() const { return physics ? physics->get() : nullptr; }
     Game7Hero* getHero() const { return hero; }
     const std::vector<Game7Eat*>& getEats() const { return eats; }
     int getEatTotal() const { return eatTotal; }
@@ -54,7 +55,7 @@ private:
     bool isStepping() const;
     int arrowAt(const eng::Vec2& point) const;
 
-    std::unique_ptr<b2World> world;
+    std::unique_ptr<PhysicsWorld> physics;
     Game7Hero* hero = nullptr;
     std::vector<Game7Eat*> eats;  // creation order
     int mapColumns = 0, mapRows = 0;
