@@ -38,11 +38,14 @@ sanitize: setup assets
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	$(MAKE) test BUILD=build/asan PRESET=asan
 
-# Thread sanitizer over the timer tests.
+# Thread sanitizer over the whole suite: besides the play-time timer, the texture
+# decoders and the HTTP worker run in the loading, form and service tests. A race
+# report makes its test exit non-zero.
 tsan: setup assets
 	@test -f build/tsan/CMakeCache.txt || cmake --preset tsan
 	cmake --build build/tsan -j $(JOBS)
-	ctest --test-dir build/tsan --output-on-failure -R 'PlayTime|Timer|Scheduler|Http'
+	TSAN_OPTIONS=halt_on_error=0:exitcode=66 \
+	ctest --test-dir build/tsan --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build
