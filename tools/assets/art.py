@@ -280,8 +280,11 @@ def fit_text(text, w, h, base):
 def r_button(svg, w, h, a, ctx):
     color = a.get("color", "orange")
     shape = a.get("shape", "circle" if abs(w - h) < 4 else "pill")
+    # "fill" shrinks the drawn button inside its canvas, so buttons packed close together
+    # keep a visible gap (and room to pulse) while their touch box stays the canvas.
+    fill = float(a.get("fill", 1.0))
     if shape == "circle":
-        disc(svg, w / 2, h / 2, min(w, h) / 2, color)
+        disc(svg, w / 2, h / 2, min(w, h) / 2 * fill, color)
     else:
         blob(svg, 0, 0, w, h, min(w, h) / 2 if shape == "pill" else min(w, h) * 0.22, color)
     label, icon, pic = a.get("label"), a.get("icon"), a.get("emoji")
@@ -290,7 +293,7 @@ def r_button(svg, w, h, a, ctx):
         size = fit_text(label, w - h * 1.1, h * 0.5, h * 0.5)
         svg.text(h * 0.95 + (w - h * 1.1) / 2, h / 2, label, size)
     elif icon:
-        draw_icon(svg, icon, w / 2, h / 2, min(w, h) * 0.62)
+        draw_icon(svg, icon, w / 2, h / 2, min(w, h) * 0.62 * fill)
     elif pic:
         emoji(svg, ctx, pic, w / 2, h / 2, min(w, h) * 0.72)
     if label and not icon:
@@ -342,7 +345,7 @@ def r_number(svg, w, h, a, ctx):
         disc(svg, w / 2, h / 2, min(w, h) / 2, color)
         svg.text(w / 2, h * 0.5, text, fit_text(text, w * 0.7, h * 0.62, h * 0.62))
     elif style == "card":
-        blob(svg, 0, 0, w, h, min(w, h) * 0.16, "white")
+        blob(svg, 0, 0, w, h, float(a.get("radius", min(w, h) * 0.16)), a.get("face", "white"))
         svg.text(w / 2, h * 0.5, text, fit_text(text, w * 0.8, h * 0.7, h * 0.66), fill=color)
     elif style == "coin":
         r = min(w, h) / 2

@@ -167,6 +167,9 @@ def r_bg(svg, w, h, a, ctx):
     if "pad" in feats:
         x, y, pw, ph = a["pad"]
         art.blob(svg, x, y, pw, ph, 30, "cream", shine=False)
+    # Plaques give white captions that the screen draws on top a dark ground to stand on.
+    for x, y, pw, ph, color in a.get("plaques", []):
+        art.blob(svg, x, y, pw, ph, ph / 2, color, shine=False)
     for item in a.get("emojis", []):
         cp, x, y, s = item[:4]
         art.emoji(svg, ctx, cp, w * x, h * y, s, rot=item[4] if len(item) > 4 else 0)
