@@ -3,16 +3,12 @@
 // textured quads with SDL_RenderGeometry and moves them with bare arithmetic, and the
 // same plain loop copying the quads as rectangles (what the engine does for quads that
 // are not turned).
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
@@ -117,33 +113,17 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSdlCopyFrame)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's real time per iteration for the summary lines.
-class Collect : public benchmark::ConsoleReporter {
-public:
-    // No colour codes: the summary lines below must start at the start of a line.
-    Collect() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();  // in the run's unit (ms)
-    }
-    std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Collect reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double engine = reporter.ms["BM_EngineFrame"], plain = reporter.ms["BM_PlainSdlFrame"];
-    const double copy = reporter.ms["BM_PlainSdlCopyFrame"];
-    std::printf("frame_cost_engine_ms: %.3f ms\n", engine);
-    std::printf("frame_cost_plain_ms: %.3f ms\n", plain);
-    if (plain > 0) std::printf("frame_cost_ratio: %.3f x\n", engine / plain);
-    std::printf("frame_cost_plain_copy_ms: %.3f ms\n", copy);
-    if (copy > 0) std::printf("frame_cost_ratio_copy: %.3f x\n", engine / copy);
+    bench::Collect reporter;
+    bench::run(argc, argv, reporter);
+    const double engine = reporter.time("BM_EngineFrame"), plain = reporter.time("BM_PlainSdlFrame");
+    const double copy = reporter.time("BM_PlainSdlCopyFrame");
+    bench::printFigure("frame_cost_engine_ms", engine, "ms");
+    bench::printFigure("frame_cost_plain_ms", plain, "ms");
+    bench::printRatio("frame_cost_ratio", engine, plain);
+    bench::printFigure("frame_cost_plain_copy_ms", copy, "ms");
+    bench::printRatio("frame_cost_ratio_copy", engine, copy);
     return 0;
 }

@@ -2,18 +2,16 @@
 // each, 800 x 380, 10 between items) under a finger that keeps dragging it back and
 // forth, against the same list standing still. Both run the whole frame (update and
 // drawing in the software renderer at 800 x 480) through the headless driver.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "bench/support/BenchSupport.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
@@ -160,12 +158,11 @@ Figures interleaved(int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::Collect reporter;
+    bench::run(argc, argv, reporter);
     const Figures f = interleaved(15);
-    std::printf("list_scroll_ms: %.3f ms\n", f.scrollMs);
-    std::printf("list_static_ms: %.3f ms\n", f.staticMs);
-    if (f.staticMs > 0) std::printf("list_scroll_ratio: %.3f x\n", f.scrollMs / f.staticMs);
+    bench::printFigure("list_scroll_ms", f.scrollMs, "ms");
+    bench::printFigure("list_static_ms", f.staticMs, "ms");
+    bench::printRatio("list_scroll_ratio", f.scrollMs, f.staticMs);
     return 0;
 }

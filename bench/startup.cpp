@@ -1,8 +1,6 @@
 // Start-up: the real program, headless with the full asset pack, from process start to
 // the first frame of the menu, against decoding the same 111 images one after another in
 // this process; and resident memory with the menu on screen.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
@@ -15,12 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
-#include "engine/testing/Driver.h"
+#include "bench/support/BenchSupport.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -139,23 +135,6 @@ void BM_SerialDecode(benchmark::State& state) {
 BENCHMARK(BM_ProcessToMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_SerialDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-class Collect : public benchmark::ConsoleReporter {
-public:
-    // No colour codes: the summary lines below must start at the start of a line.
-    Collect() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-                auto it = run.counters.find("decoded");
-                if (it != run.counters.end()) decoded = int(it->second.value);
-            }
-    }
-    std::map<std::string, double> ms;
-    int decoded = -1;
-};
-
 double residentMegabytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -167,34 +146,31 @@ double residentMegabytes() {
 double menuResidentMegabytes(std::string& screen) {
     eng::DriverOptions opt;
     opt.assetsDir = assetsDir();
-    eng::Driver driver(opt, [] { return std::unique_ptr<eng::Application>(new AppDelegate()); });
-    driver.start();
-    driver.runUntil([&] { return driver.screenName() == "MenuSence"; }, 10);
-    driver.advance(1);
-    screen = driver.screenName();
+    std::unique_ptr<eng::Driver> driver = bench::startAppToMenu(opt, false, 10);
+    driver->advance(1);
+    screen = driver->screenName();
     return residentMegabytes();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Collect reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::Collect reporter;
+    bench::run(argc, argv, reporter);
     std::string menuScreen;
     const double rss = menuResidentMegabytes(menuScreen);
 
-    const double process = reporter.ms["BM_ProcessToMenu/iterations:5/manual_time"];
-    const double decode = reporter.ms["BM_SerialDecode/iterations:5/real_time"];
+    const double process = reporter.time("BM_ProcessToMenu/iterations:5/manual_time");
+    const double decode = reporter.time("BM_SerialDecode/iterations:5/real_time");
+    const int decoded = reporter.counters.count("decoded") ? int(reporter.counters["decoded"]) : -1;
     const bool reachedMenu = lastScreen.find("MenuSence") != std::string::npos;
     if (!reachedMenu) std::fprintf(stderr, "startup: the program did not reach the menu (printed \"%s\")\n", lastScreen.c_str());
-    if (reporter.decoded != 111)
-        std::fprintf(stderr, "startup: %d of 111 images decoded from %s\n", reporter.decoded, assetsDir().c_str());
-    std::printf("startup_process_to_menu_ms: %.2f ms\n", process);
-    std::printf("startup_serial_decode_ms: %.2f ms\n", decode);
-    if (decode > 0) std::printf("startup_ratio: %.3f x\n", process / decode);
-    std::printf("startup_images_decoded: %d images\n", reporter.decoded);
-    std::printf("menu_resident_memory_mb: %.1f MB\n", rss);
+    if (decoded != 111)
+        std::fprintf(stderr, "startup: %d of 111 images decoded from %s\n", decoded, assetsDir().c_str());
+    bench::printFigure("startup_process_to_menu_ms", process, "ms", 2);
+    bench::printFigure("startup_serial_decode_ms", decode, "ms", 2);
+    bench::printRatio("startup_ratio", process, decode);
+    bench::printFigure("startup_images_decoded", decoded, "images", 0);
+    bench::printFigure("menu_resident_memory_mb", rss, "MB", 1);
     return reachedMenu && menuScreen == "MenuSence" ? 0 : 1;
 }

@@ -2,17 +2,12 @@
 // tracing pad in one scene (a move event of 10 points, then a whole frame drawn in the
 // software renderer), the scene's node count before and after it, and the cost of
 // saving one digit (the PNG written and reported) and of storing its entry.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
-#include "engine/core/Director.h"
-#include "engine/testing/Driver.h"
+#include "bench/support/BenchSupport.h"
+#include "engine/storage/FileUtils.h"
 #include "writing/GameSence10.h"
 #include "writing/GameSence10Write.h"
 #include "writing/SqliteManager.h"
@@ -32,16 +27,11 @@ struct WritingScreen {
     WritingScreen() {
         DriverOptions options;
         options.drawEveryFrame = true;
-        driver = std::make_unique<Driver>(options, [] { return std::unique_ptr<Application>(new AppDelegate()); });
-        driver->start();
-        driver->runUntil([&] { return driver->screenName() == "MenuSence"; }, 60);
+        driver = bench::startAppToMenu(options, false, 60);
         open(GameSence10::createScene());  // creates the tables
         open(GameSence10Write::createScene());
     }
-    void open(Scene* scene) {
-        Director::getInstance()->replaceScene(scene);
-        driver->runUntil([&] { return driver->runningScene() == scene; }, 5);
-    }
+    void open(Scene* scene) { bench::show(*driver, scene); }
     GameSence10Write* writer() const { return dynamic_cast<GameSence10Write*>(driver->runningLayer()); }
     size_t nodeCount() const { return driver->findNodes([](Node*) { return true; }).size(); }
     Rect pad() const {
@@ -125,35 +115,19 @@ BENCHMARK(BM_IdleFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveOneDigit)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreOneEntry)->Unit(benchmark::kMillisecond);
 
-// Without colour: the console reporter's trailing reset code would otherwise stick to
-// the first figure line and hide it from line-based readers.
-class Collect : public benchmark::ConsoleReporter {
-public:
-    Collect() : ConsoleReporter(OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Collect reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::Collect reporter;
+    bench::run(argc, argv, reporter);
     for (const auto& [name, value] : reporter.ms) {
-        if (name.find("BM_LongStrokeMoveEvent") == 0) std::printf("writing_move_event_frame_ms: %.3f ms\n", value);
-        if (name.find("BM_IdleFrame") == 0) std::printf("writing_idle_frame_ms: %.3f ms\n", value);
-        if (name.find("BM_SaveOneDigit") == 0) std::printf("writing_save_digit_ms: %.3f ms\n", value);
-        if (name.find("BM_StoreOneEntry") == 0) std::printf("writing_store_entry_ms: %.3f ms\n", value);
+        if (name.find("BM_LongStrokeMoveEvent") == 0) bench::printFigure("writing_move_event_frame_ms", value, "ms");
+        if (name.find("BM_IdleFrame") == 0) bench::printFigure("writing_idle_frame_ms", value, "ms");
+        if (name.find("BM_SaveOneDigit") == 0) bench::printFigure("writing_save_digit_ms", value, "ms");
+        if (name.find("BM_StoreOneEntry") == 0) bench::printFigure("writing_store_entry_ms", value, "ms");
     }
     for (const char* key : {"writing_nodes_before", "writing_nodes_after"})
-        if (figures.count(key)) std::printf("%s: %.0f nodes\n", key, figures[key]);
-    if (figures.count("writing_dots_drawn")) std::printf("writing_dots_drawn: %.0f dots\n", figures["writing_dots_drawn"]);
+        if (figures.count(key)) bench::printFigure(key, figures[key], "nodes", 0);
+    if (figures.count("writing_dots_drawn")) bench::printFigure("writing_dots_drawn", figures["writing_dots_drawn"], "dots", 0);
     return 0;
 }
