@@ -308,7 +308,10 @@ def r_panel(svg, w, h, a, ctx):
     sw = max(4, min(w, h) * 0.025)
     blob(svg, 0, 0, w, h, min(w, h) * 0.12, a.get("border", "orange"), sw=sw, shine=False)
     inset = min(w, h) * float(a.get("inset", 0.05))
-    svg.add(f'<rect x="{inset:.1f}" y="{inset:.1f}" width="{w - 2 * inset:.1f}" height="{h - 2 * inset:.1f}" '
+    # A header widens the top of the frame into a band that a white title drawn by the
+    # screen can sit on.
+    top = max(inset, h * float(a.get("header", 0)))
+    svg.add(f'<rect x="{inset:.1f}" y="{top:.1f}" width="{w - 2 * inset:.1f}" height="{h - top - inset:.1f}" '
             f'rx="{min(w, h) * 0.08:.1f}" fill="{svg.grad("#ffffff", col(color))}" stroke="{INK}" '
             f'stroke-width="{sw * 0.6:.1f}"/>')
     if a.get("title"):
