@@ -82,11 +82,13 @@ def _result(svg, w, h, a, ctx):
     rib = {"success": "pink", "finish": "red", "fail": "blue"}[kind]
     blob(svg, w * 0.12, h * 0.2, w * 0.76, h * 0.16, h * 0.08, rib)
     svg.text(w / 2, h * 0.28, a["text"], art.fit_text(a["text"], w * 0.66, h * 0.13, h * 0.12))
+    # The result dialog lays its two round buttons over the lower half of the panel
+    # (from about 0.5 of its height down), so the pictures stay between them and the ribbon.
     if kind == "fail":
-        emoji(svg, ctx, "1f4aa", w / 2, h * 0.52, h * 0.26)
+        emoji(svg, ctx, "1f4aa", w / 2, h * 0.435, h * 0.14)
     else:
-        for i, dx in enumerate((-0.26, 0, 0.26)):
-            emoji(svg, ctx, "2b50", w * (0.5 + dx), h * (0.5 if i == 1 else 0.56), h * (0.26 if i == 1 else 0.2))
+        for i, dx in enumerate((-0.2, 0, 0.2)):
+            emoji(svg, ctx, "2b50", w * (0.5 + dx), h * (0.43 if i == 1 else 0.445), h * (0.14 if i == 1 else 0.11))
         if kind == "finish":
             emoji(svg, ctx, "1f3c6", w * 0.5, h * 0.08, h * 0.18)
 
