@@ -71,6 +71,35 @@ def platform_gid(ch):
     return 0
 
 
+# Places of the maze screen's arrow buttons and level tab on the 800 x 480 design window
+# (x0, y0, x1, y1, bottom-left origin): a coin or the hero's start under one of them could
+# be neither seen nor reached by a child's finger, so the maps keep out of them.
+MAZE_COVERED = [
+    (37.25, 14.85, 122.75, 100.35, "left arrow"),
+    (157.25, 14.85, 242.75, 100.35, "right arrow"),
+    (677.25, 130.05, 762.75, 215.55, "up arrow"),
+    (677.25, 14.85, 762.75, 100.35, "down arrow"),
+    (8.4, 378.0, 44.4, 438.0, "level tab"),
+]
+
+
+def _maze_clear_of_buttons(rows):
+    h = len(rows)
+    for j, row in enumerate(rows):
+        for i, ch in enumerate(row):
+            x, y = 15 * i, 15 * (h - 1 - j)
+            if ch == "@":
+                box, what = (x, y, x + 34, y + 34), "the hero's start"
+            elif ch.isdigit() and ch != "0":
+                r = 63 * 0.4 / 2  # the coin picture at its scale
+                box, what = (x + 12.6 - r, y + 12.6 - r, x + 12.6 + r, y + 12.6 + r), f"coin {ch}"
+            else:
+                continue
+            for x0, y0, x1, y1, name in MAZE_COVERED:
+                if box[0] < x1 and box[2] > x0 and box[1] < y1 and box[3] > y0:
+                    raise common.RecipeError(f"{what} (column {i}, row {j}) lies under the {name}")
+
+
 def build(entry, target, ctx):
     rows = _read(ctx, entry["args"]["source"])
     h, w = len(rows), len(rows[0])
@@ -83,6 +112,7 @@ def build(entry, target, ctx):
             raise common.RecipeError("a maze needs exactly one hero tile '@'")
         if not any(eats):
             raise common.RecipeError("a maze needs at least one coin")
+        _maze_clear_of_buttons(rows)
         text = _tmx(w, h, 15, 15, ("maze", 12), [("roads", roads), ("heros", heros), ("eats", eats)])
     else:
         blocks = [platform_gid(c) for c in cells]
