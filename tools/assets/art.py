@@ -375,13 +375,17 @@ def r_picture(svg, w, h, a, ctx):
         blob(svg, 0, 0, w, h, min(w, h) * 0.16, a.get("color", "white"))
     elif back == "disc":
         disc(svg, w / 2, h / 2, min(w, h) / 2, a.get("color", "yellow"))
+    elif back == "halo":   # a soft light ring that lifts a picture off a busy scene of its own colour
+        r = min(w, h) / 2 - 2
+        svg.add(f'<circle cx="{w / 2}" cy="{h / 2}" r="{r:.1f}" fill="#fffbe6" fill-opacity="0.7" '
+                f'stroke="#ffffff" stroke-width="3"/>')
     filt = None
     if a.get("silhouette"):
         filt = silhouette_filter(svg, a.get("shadow", "#3b2a55"))
     elif "hue" in a:
         filt = hue_filter(svg, a["hue"], a.get("sat", 1.0))
     items = a.get("emojis") or [a["emoji"]]
-    size = min(w, h) * a.get("scale", 0.96 if not back else 0.74)
+    size = min(w, h) * a.get("scale", 0.96 if not back else 0.86 if back == "halo" else 0.74)
     if len(items) == 1:
         emoji(svg, ctx, items[0], w / 2 + a.get("dx", 0) * w, h / 2 + a.get("dy", 0) * h, size,
               rot=a.get("rot", 0), flip=a.get("flip", False), filt=filt)
