@@ -35,6 +35,10 @@ def _badge(svg, w, h, a, ctx):
     blob(svg, 0, 0, w, h, h / 2, a.get("color", "orange"))
     s = h * 0.7
     x = h * 0.5
+    if a.get("emoji"):
+        # A picture in place of the flag, for counters that are not the level.
+        emoji(svg, ctx, a["emoji"], x + h * 0.05, h / 2, h * 0.78)
+        return
     svg.add(f'<g transform="translate({x - s / 2:.1f} {(h - s) / 2:.1f}) scale({s / 100:.3f})">'
             f'<rect x="22" y="12" width="9" height="80" rx="4" fill="#fff" stroke="{INK}" stroke-width="5"/>'
             f'<path d="M30 14 L82 28 L30 46 Z" fill="#ff5a5f" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/></g>')
@@ -135,9 +139,12 @@ def _tab(svg, w, h, a, ctx):
     c = a.get("color", "pink")
     left = a.get("side") == "left"
     x = -w * 0.5 if left else w * 0.02
-    blob(svg, x, 0, w * 1.48, h, w * 0.4, c, shine=False)
-    art.draw_icon(svg, "list", w * (0.42 if left else 0.58), h * 0.42, w * 0.62)
-    svg.text(w * (0.42 if left else 0.58), h * 0.82, "关卡", w * 0.26)
+    # A tab that stands just under another button leaves the top of its picture clear.
+    top = h * a.get("top", 0)
+    th = h - top
+    blob(svg, x, top, w * 1.48, th, w * 0.4, c, shine=False)
+    art.draw_icon(svg, "list", w * (0.42 if left else 0.58), top + th * 0.42, min(w * 0.62, th * 0.36))
+    svg.text(w * (0.42 if left else 0.58), top + th * 0.82, "关卡", w * 0.26)
 
 
 @recipe("bubble")
