@@ -320,8 +320,10 @@ def r_panel(svg, w, h, a, ctx):
         svg.text(w / 2, inset * 0.2 + th / 2, a["title"], fit_text(a["title"], tw * 0.85, th * 0.7, th * 0.6))
     lines = a.get("lines", [])
     if lines:
-        top = h * (0.3 if a.get("title") else 0.2)
-        step = (h * 0.88 - top) / len(lines)
+        # lines_box keeps the text clear of a button that a screen lays over the panel.
+        box = a.get("lines_box", [0.3 if a.get("title") else 0.2, 0.88])
+        top = h * box[0]
+        step = (h * box[1] - top) / len(lines)
         size = min(step * 0.62, min(fit_text(s, w * 0.8, step, step) for s in lines))
         for i, s in enumerate(lines):
             svg.text(w / 2, top + step * (i + 0.5), s, size, fill=INK, stroke=None, family=KAI)
