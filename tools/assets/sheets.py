@@ -264,7 +264,10 @@ def _key(svg, w, h, a, ctx):
 @recipe("songsheet")
 def _songsheet(svg, w, h, a, ctx):
     """A song in numbered notation: digits are the keys 1 to 7, a dot above is high do (key 8);
-    a dash holds the note a beat, an underline halves it."""
+    a dash holds the note a beat, an underline halves it, a dot after it makes it half again.
+
+    Every note of a sheet has one size, so a bar of quick notes reads as well as a bar of
+    long ones, and the lines share the sheet's height instead of crowding its top."""
     path = os.path.join(ctx.assets, "music", a["tune"] + ".notes")
     with open(path, encoding="utf-8") as f:
         meta, notes, bars = audio.parse_notes(f.read())
@@ -273,35 +276,65 @@ def _songsheet(svg, w, h, a, ctx):
             raise common.RecipeError(f"note {tok!r} of {a['tune']} is not on the eight keys (do to high do)")
     blob(svg, 0, 0, w, h, 26, "cream")
     title = a.get("title") or meta.get("title_cn") or meta.get("title")
-    svg.text(w / 2, 26, title, 26, fill="#ff5a5f", sw=3)
+    svg.text(w / 2, 27, title, 30, fill="#ff5a5f", sw=3.5)
+
+    def glyphs(bar):
+        """(kind, token, width in slots): a note, the dash of a held beat or a dot."""
+        out = []
+        for _pitch, beats, tok in bar:
+            base = 0.5 ** tok.count("_")
+            dotted = "." in tok
+            out.append(("note", tok, 0.8 if "_" in tok else 1.0))  # quick notes sit closer
+            if dotted:
+                out.append(("dot", tok, 0.5))
+            held = beats - base * (1.5 if dotted else 1.0)
+            out += [("dash", tok, 1.0)] * max(0, int(round(held)))
+        return out
+
     per_line = 4
-    lines = [bars[i:i + per_line] for i in range(0, len(bars), per_line)][:4]
-    top, lh = 56, (h - 70) / max(1, len(lines))
-    lh = min(lh, 48)
-    for li, line in enumerate(lines):
-        y = top + lh * li + lh / 2
-        x = 20
-        bw = (w - 40) / per_line
-        for bar in line:
-            tokens = []
-            for pitch, beats, tok in bar:
-                tokens.append(tok)
-                extra = int(round(beats)) - 1 if "_" not in tok else 0
-                tokens += ["-"] * max(0, extra)
-            step = bw / max(1, len(tokens))
-            for k, tok in enumerate(tokens):
-                cx = x + step * (k + 0.5)
-                d = tok[0]
-                colour = INK if d in "0-" else shade(RAINBOW[(int(d) - 1) % 8], -0.25)
-                svg.text(cx, y, d if d != "-" else "–", min(28, step * 0.9), fill=colour, stroke=None)
-                if "'" in tok:
-                    svg.add(f'<circle cx="{cx:.1f}" cy="{y - 17:.1f}" r="2.6" fill="{INK}"/>')
-                if "," in tok:
-                    svg.add(f'<circle cx="{cx:.1f}" cy="{y + 17:.1f}" r="2.6" fill="{INK}"/>')
-                if "_" in tok:
-                    svg.add(f'<line x1="{cx - step * 0.4:.1f}" y1="{y + 14:.1f}" x2="{cx + step * 0.4:.1f}" y2="{y + 14:.1f}" stroke="{INK}" stroke-width="2"/>')
-            x += bw
-            svg.add(f'<line x1="{x:.1f}" y1="{y - 16:.1f}" x2="{x:.1f}" y2="{y + 16:.1f}" stroke="{INK}" stroke-width="2"/>')
+    lines = [bars[i:i + per_line] for i in range(0, len(bars), per_line)]
+    if len(lines) > 4:
+        raise common.RecipeError(f"{a['tune']} needs more than four lines on its sheet")
+    pad, margin = 0.4, 24          # slots of room beside each bar line; points at the sides
+    laid = []
+    for line in lines:
+        parts = [glyphs(bar) for bar in line]
+        units = sum(sum(g[2] for g in p) + 2 * pad for p in parts)
+        laid.append((parts, (w - 2 * margin) / units))
+    top, bottom = 52, h - 10
+    lh = min(64, (bottom - top) / len(laid))
+    first = top + ((bottom - top) - lh * len(laid)) / 2
+    size = min(34, lh * 0.6, min(slot for _p, slot in laid) * 0.95)
+    for li, (parts, slot) in enumerate(laid):
+        y = first + lh * li + lh / 2
+        x = margin
+        for part in parts:
+            x += pad * slot
+            for kind, tok, units in part:
+                cx = x + slot * units / 2
+                if kind == "note":
+                    d = tok[0]
+                    # Each note wears its key's colour; high do is the eighth (pink) key.
+                    key = 8 if "'" in tok else int(d)
+                    colour = INK if d == "0" else shade(RAINBOW[(key - 1) % 8], -0.25)
+                    svg.text(cx, y, d, size, fill=colour, stroke=None)
+                    if "'" in tok:
+                        svg.add(f'<circle cx="{cx:.1f}" cy="{y - size * 0.62:.1f}" r="{size * 0.1:.1f}" fill="{INK}"/>')
+                    if "_" in tok:
+                        svg.add(f'<line x1="{cx - slot * units * 0.45:.1f}" y1="{y + size * 0.5:.1f}" x2="{cx + slot * units * 0.45:.1f}" '
+                                f'y2="{y + size * 0.5:.1f}" stroke="{INK}" stroke-width="{max(1.5, size * 0.07):.1f}"/>')
+                    if "," in tok:
+                        low = y + size * (0.72 if "_" in tok else 0.62)
+                        svg.add(f'<circle cx="{cx:.1f}" cy="{low:.1f}" r="{size * 0.1:.1f}" fill="{INK}"/>')
+                elif kind == "dot":
+                    svg.add(f'<circle cx="{cx - slot * 0.1:.1f}" cy="{y + size * 0.05:.1f}" r="{size * 0.1:.1f}" fill="{INK}"/>')
+                else:
+                    svg.add(f'<line x1="{cx - slot * 0.28:.1f}" y1="{y:.1f}" x2="{cx + slot * 0.28:.1f}" y2="{y:.1f}" '
+                            f'stroke="{INK}" stroke-width="{max(2, size * 0.09):.1f}" stroke-linecap="round"/>')
+                x += slot * units
+            x += pad * slot
+            svg.add(f'<line x1="{x:.1f}" y1="{y - size * 0.55:.1f}" x2="{x:.1f}" y2="{y + size * 0.55:.1f}" '
+                    f'stroke="{INK}" stroke-width="2"/>')
 
 
 @recipe("lock")
