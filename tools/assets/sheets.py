@@ -201,9 +201,12 @@ def _ring(svg, w, h, a, ctx):
 def _hint(svg, w, h, a, ctx):
     blob(svg, 0, 0, w, h, 30, "cream")
     emoji(svg, ctx, a["emoji"], h * 0.45, h / 2, h * 0.5)
-    t = a["text"]
-    svg.text(h * 0.8 + (w - h * 0.9) / 2, h / 2, t, art.fit_text(t, w - h * 1.0, h * 0.5, h * 0.26),
-             fill=INK, stroke=None)
+    # A hint of several lines reads at a size a child can follow; each line fits the box.
+    lines = a["text"].split("\n")
+    lh = h * 0.8 / len(lines)
+    size = min(art.fit_text(t, w - h * 1.0, lh * 0.8, h * 0.3) for t in lines)
+    for i, t in enumerate(lines):
+        svg.text(h * 0.8 + (w - h * 0.9) / 2, h * 0.1 + lh * (i + 0.5), t, size, fill=INK, stroke=None)
 
 
 @recipe("wall")
