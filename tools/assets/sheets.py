@@ -167,7 +167,9 @@ def _cardback(svg, w, h, a, ctx):
 def _cardface(svg, w, h, a, ctx):
     """The number and as many dots, so the child can count when unsure of the digit."""
     n = int(a["text"])
-    c = RAINBOW[n % len(RAINBOW)]
+    # Yellow and lime digits vanish on the white face, so faces take only the deep colours.
+    deep = [c for c in RAINBOW if c not in ("yellow", "lime")]
+    c = deep[n % len(deep)]
     blob(svg, 0, 0, w, h, w * 0.14, "white")
     svg.text(w / 2, h * 0.4, str(n), h * 0.46, fill=c, sw=h * 0.04)
     per = min(n, 5)
