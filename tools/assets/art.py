@@ -366,6 +366,10 @@ def r_number(svg, w, h, a, ctx):
                 f'transform="rotate(-30 {w * 0.36} {h * 0.3})"/>')
         svg.text(w / 2, h * 0.52, text, r * 1.0, fill=color)
     else:
+        # Plain digits are laid on yellow answer buttons and pale scenes; yellow and lime
+        # faces would melt into them, so those two turn deep.
+        if not a.get("color"):
+            color = {"yellow": "navy", "lime": "brown"}.get(color, color)
         svg.text(w / 2, h * 0.5, text, fit_text(text, w * 0.92, h * 0.95, h * 0.9), fill=color,
                  sw=h * 0.09)
 
