@@ -342,6 +342,15 @@ def _songsheet(svg, w, h, a, ctx):
                     f'stroke="{INK}" stroke-width="2"/>')
 
 
+@recipe("coin")
+def _coin(svg, w, h, a, ctx):
+    """A gold coin shown small in the maze: a dark, large digit so its number reads at a glance."""
+    r = min(w, h) / 2
+    svg.add(f'<circle cx="{w / 2}" cy="{h / 2}" r="{r - 2}" fill="{svg.rgrad("#fff3a0", "#f0a400")}" '
+            f'stroke="#8a5a00" stroke-width="{r * 0.1:.1f}"/>')
+    svg.text(w / 2, h * 0.52, str(a["text"]), r * 1.45, fill="#6b3a00", stroke="#fff6c0", sw=r * 0.1)
+
+
 @recipe("lock")
 def _lock(svg, w, h, a, ctx):
     disc(svg, w / 2, h / 2, min(w, h) / 2, "grey")
