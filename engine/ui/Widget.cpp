@@ -127,8 +127,19 @@ void Scale9Image::draw(Renderer* renderer, const AffineTransform& nodeToWorld, u
     const float top = srcY[1], bottom = original.height - srcY[2];
     const float fx = std::min(1.0f, size.width / std::max(1.0f, left + right));
     const float fy = std::min(1.0f, size.height / std::max(1.0f, top + bottom));
-    const float dstX[4] = {0, left * fx, size.width - right * fx, size.width};
-    const float dstYTop[4] = {0, top * fy, size.height - bottom * fy, size.height};  // from the top
+    float dstX[4] = {0, left * fx, size.width - right * fx, size.width};
+    float dstYTop[4] = {0, top * fy, size.height - bottom * fy, size.height};  // from the top
+    // Neighbouring slices must meet on the same whole pixel, or rounding each one on its
+    // own leaves hairline gaps: snap the slice edges in window space when the box is not
+    // turned.
+    if (nodeToWorld.b == 0 && nodeToWorld.c == 0 && nodeToWorld.a != 0 && nodeToWorld.d != 0) {
+        for (float& x : dstX) x = (std::round(nodeToWorld.a * x + nodeToWorld.tx) - nodeToWorld.tx) / nodeToWorld.a;
+        for (float& yt : dstYTop) {
+            const float y = size.height - yt;
+            const float snapped = (std::round(nodeToWorld.d * y + nodeToWorld.ty) - nodeToWorld.ty) / nodeToWorld.d;
+            yt = size.height - snapped;
+        }
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const float sw = srcX[col + 1] - srcX[col], sh = srcY[row + 1] - srcY[row];
