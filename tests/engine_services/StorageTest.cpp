@@ -57,7 +57,7 @@ TEST_F(StoreTest, TypedValuesSurviveANewInstanceWithoutFlush) {
 TEST_F(StoreTest, CorruptFileIsReportedOnceMovedAsideAndDefaultsApply) {
     store()->setIntegerForKey("appUseTime_new", 3);
     const std::string path = store()->getFilePath();
-    for (const std::string bad : {std::string("<userDefault><int key=\"appUseTime_new\">3</int>"),  // cut short
+    for (const std::string& bad : {std::string("<userDefault><int key=\"appUseTime_new\">3</int>"),  // cut short
                                   std::string("\x00\x01garbage", 9), std::string("<other/>")}) {
         SCOPED_TRACE(bad);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bad;
