@@ -33,6 +33,9 @@ protected:
         layer()->addChild(box);
         return box;
     }
+    // The recorder dies before the base's driver tears the scene down, and a focused box
+    // tells its delegate that editing ended when it leaves the stage.
+    ~EditBoxTest() override { if (box) box->setDelegate(nullptr); }
     void focus() { driver().tap(50, 50); }
     EditBox* box = nullptr;
     Recorder recorder;
