@@ -1,5 +1,6 @@
 #include "menu/MenuSence.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -546,7 +547,8 @@ void MenuSence::showResultCallback(Node* mark) {
 void MenuSence::gotoGateSenceAndStartFCM() {
     if (!GameUtil::isFcmThreadStart) {
         GameUtil::isFcmThreadStart = true;
-        GameUtil::fcmMinute = UserDefault::getInstance()->getIntegerForKey("user_selectedd_percent", 80) + 10;
+        // The settings slider stores 0..170; a damaged store must not overflow the sum.
+        GameUtil::fcmMinute = std::clamp(UserDefault::getInstance()->getIntegerForKey("user_selectedd_percent", 80), 0, 170) + 10;
         std::shared_ptr<Clock> clock = Director::getInstance()->getClockShared();
         double startedAt = clock ? clock->monotonic() : 0.0;
         try {
