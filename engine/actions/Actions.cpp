@@ -18,6 +18,14 @@ T* finish(T* action, float duration) {
     return action;
 }
 
+// Allocates an interval action, lets `set` fill its parameters, then initialises it.
+template <class T, class Set>
+T* build(float duration, Set&& set) {
+    T* action = new (std::nothrow) T();
+    if (action) set(action);
+    return finish(action, duration);
+}
+
 template <class T>
 T* makeInstant() {
     T* a = new (std::nothrow) T();
@@ -32,9 +40,7 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 // ---- moves ------------------------------------------------------------------------------
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    auto* a = new (std::nothrow) MoveTo();
-    if (a) a->end_ = position;
-    return finish(a, duration);
+    return build<MoveTo>(duration, [&](MoveTo* a) { a->end_ = position; });
 }
 void MoveTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -48,9 +54,7 @@ MoveTo* MoveTo::clone() const { return MoveTo::create(duration_, end_); }
 MoveTo* MoveTo::reverse() const { return nullptr; }
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    auto* a = new (std::nothrow) MoveBy();
-    if (a) a->delta_ = delta;
-    return finish(a, duration);
+    return build<MoveBy>(duration, [&](MoveBy* a) { a->delta_ = delta; });
 }
 void MoveBy::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -70,13 +74,11 @@ MoveBy* MoveBy::clone() const { return MoveBy::create(duration_, delta_); }
 MoveBy* MoveBy::reverse() const { return MoveBy::create(duration_, Vec2(-delta_.x, -delta_.y)); }
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
-    auto* a = new (std::nothrow) JumpBy();
-    if (a) {
+    return build<JumpBy>(duration, [&](JumpBy* a) {
         a->delta_ = delta;
         a->height_ = height;
         a->jumps_ = jumps < 1 ? 1 : jumps;
-    }
-    return finish(a, duration);
+    });
 }
 void JumpBy::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -98,13 +100,11 @@ JumpBy* JumpBy::clone() const { return JumpBy::create(duration_, delta_, height_
 JumpBy* JumpBy::reverse() const { return JumpBy::create(duration_, Vec2(-delta_.x, -delta_.y), height_, jumps_); }
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
-    auto* a = new (std::nothrow) JumpTo();
-    if (a) {
+    return build<JumpTo>(duration, [&](JumpTo* a) {
         a->end_ = position;
         a->height_ = height;
         a->jumps_ = jumps < 1 ? 1 : jumps;
-    }
-    return finish(a, duration);
+    });
 }
 void JumpTo::startWithTarget(Node* t) {
     JumpBy::startWithTarget(t);
@@ -117,12 +117,7 @@ JumpTo* JumpTo::reverse() const { return nullptr; }
 
 ScaleTo* ScaleTo::create(float duration, float s) { return create(duration, s, s); }
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
-    auto* a = new (std::nothrow) ScaleTo();
-    if (a) {
-        a->endX_ = sx;
-        a->endY_ = sy;
-    }
-    return finish(a, duration);
+    return build<ScaleTo>(duration, [&](ScaleTo* a) { a->endX_ = sx; a->endY_ = sy; });
 }
 void ScaleTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -141,12 +136,7 @@ ScaleTo* ScaleTo::reverse() const { return nullptr; }
 
 ScaleBy* ScaleBy::create(float duration, float s) { return create(duration, s, s); }
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
-    auto* a = new (std::nothrow) ScaleBy();
-    if (a) {
-        a->endX_ = sx;
-        a->endY_ = sy;
-    }
-    return finish(a, duration);
+    return build<ScaleBy>(duration, [&](ScaleBy* a) { a->endX_ = sx; a->endY_ = sy; });
 }
 void ScaleBy::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -164,12 +154,7 @@ ScaleBy* ScaleBy::reverse() const {
 
 RotateTo* RotateTo::create(float duration, float angle) { return create(duration, angle, angle); }
 RotateTo* RotateTo::create(float duration, float angleX, float angleY) {
-    auto* a = new (std::nothrow) RotateTo();
-    if (a) {
-        a->dstX_ = angleX;
-        a->dstY_ = angleY;
-    }
-    return finish(a, duration);
+    return build<RotateTo>(duration, [&](RotateTo* a) { a->dstX_ = angleX; a->dstY_ = angleY; });
 }
 static float shortestDiff(float from, float to) {
     float start = std::fmod(from, 360.0f);
@@ -195,12 +180,7 @@ RotateTo* RotateTo::reverse() const { return nullptr; }
 
 RotateBy* RotateBy::create(float duration, float angle) { return create(duration, angle, angle); }
 RotateBy* RotateBy::create(float duration, float angleX, float angleY) {
-    auto* a = new (std::nothrow) RotateBy();
-    if (a) {
-        a->deltaX_ = angleX;
-        a->deltaY_ = angleY;
-    }
-    return finish(a, duration);
+    return build<RotateBy>(duration, [&](RotateBy* a) { a->deltaX_ = angleX; a->deltaY_ = angleY; });
 }
 void RotateBy::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -218,9 +198,7 @@ RotateBy* RotateBy::reverse() const { return RotateBy::create(duration_, -deltaX
 // ---- blink, fade, tint ------------------------------------------------------------------------
 
 Blink* Blink::create(float duration, int blinks) {
-    auto* a = new (std::nothrow) Blink();
-    if (a) a->blinks_ = blinks < 1 ? 1 : blinks;
-    return finish(a, duration);
+    return build<Blink>(duration, [&](Blink* a) { a->blinks_ = blinks < 1 ? 1 : blinks; });
 }
 void Blink::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -244,9 +222,7 @@ Blink* Blink::clone() const { return Blink::create(duration_, blinks_); }
 Blink* Blink::reverse() const { return Blink::create(duration_, blinks_); }
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* a = new (std::nothrow) FadeTo();
-    if (a) a->to_ = opacity;
-    return finish(a, duration);
+    return build<FadeTo>(duration, [&](FadeTo* a) { a->to_ = opacity; });
 }
 void FadeTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -261,25 +237,19 @@ FadeTo* FadeTo::clone() const { return FadeTo::create(duration_, to_); }
 FadeTo* FadeTo::reverse() const { return nullptr; }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* a = new (std::nothrow) FadeIn();
-    if (a) a->to_ = 255;
-    return finish(a, duration);
+    return build<FadeIn>(duration, [&](FadeIn* a) { a->to_ = 255; });
 }
 FadeIn* FadeIn::clone() const { return FadeIn::create(duration_); }
 FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* a = new (std::nothrow) FadeOut();
-    if (a) a->to_ = 0;
-    return finish(a, duration);
+    return build<FadeOut>(duration, [&](FadeOut* a) { a->to_ = 0; });
 }
 FadeOut* FadeOut::clone() const { return FadeOut::create(duration_); }
 FadeTo* FadeOut::reverse() const { return FadeIn::create(duration_); }
 
 TintTo* TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b) {
-    auto* a = new (std::nothrow) TintTo();
-    if (a) a->to_ = Color3B(r, g, b);
-    return finish(a, duration);
+    return build<TintTo>(duration, [&](TintTo* a) { a->to_ = Color3B(r, g, b); });
 }
 void TintTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -301,13 +271,7 @@ static float bezierAt(float a, float b, float c, float d, float t) {
 }
 
 BezierBy* BezierBy::create(float duration, const Vec2& c1, const Vec2& c2, const Vec2& end) {
-    auto* a = new (std::nothrow) BezierBy();
-    if (a) {
-        a->c1_ = c1;
-        a->c2_ = c2;
-        a->end_ = end;
-    }
-    return finish(a, duration);
+    return build<BezierBy>(duration, [&](BezierBy* a) { a->c1_ = c1; a->c2_ = c2; a->end_ = end; });
 }
 void BezierBy::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -329,13 +293,7 @@ BezierBy* BezierBy::reverse() const {
 }
 
 BezierTo* BezierTo::create(float duration, const Vec2& c1, const Vec2& c2, const Vec2& end) {
-    auto* a = new (std::nothrow) BezierTo();
-    if (a) {
-        a->toC1_ = c1;
-        a->toC2_ = c2;
-        a->toEnd_ = end;
-    }
-    return finish(a, duration);
+    return build<BezierTo>(duration, [&](BezierTo* a) { a->toC1_ = c1; a->toC2_ = c2; a->toEnd_ = end; });
 }
 void BezierTo::startWithTarget(Node* t) {
     BezierBy::startWithTarget(t);
