@@ -1,5 +1,6 @@
 #include "games/game6/GameSence6.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,8 @@ const GameFrameConfig kFrame = {
 }  // namespace
 
 Scene* GameSence6::createScene(int level, bool restartMusic) {
-    id = level;
+    // The level comes from the store: a damaged value would build that many rings.
+    id = std::clamp(level, 1, kLevels);
     isChangeMusic = restartMusic;
     return makeSceneWith<GameSence6>();
 }
