@@ -497,33 +497,59 @@ void Label::relayout() {
                         float(surfH - (top + lineStep * last + fontH)));
     }
 
-    Texture2D* texture = nullptr;
-    if (font && surfW > 0 && surfH > 0 && textW > 0) {
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, surfW, surfH, 32, SDL_PIXELFORMAT_RGBA32);
-        if (target) {
-            SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, textColor_.r, textColor_.g, textColor_.b, 0));
-            const SDL_Color color{textColor_.r, textColor_.g, textColor_.b, textColor_.a};
-            for (size_t i = 0; i < lines_.size(); ++i) {
-                if (lines_[i].empty() || widths[i] == 0) continue;
-                SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), color);
-                if (!rendered) continue;
-                // Copy, not blend: blending onto transparent pixels would darken the
-                // glyph edges of light text.
-                SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
-                SDL_Rect dst{lineX(widths[i]), top + lineStep * int(i), rendered->w, rendered->h};
-                SDL_BlitSurface(rendered, nullptr, target, &dst);
-                SDL_FreeSurface(rendered);
-            }
-            static unsigned serial = 0;
-            texture = Texture2D::createWithSurface(target, "label#" + std::to_string(++serial));
-        }
-    }
-    setTexture(texture);
+    lineWidths_ = std::move(widths);
+    surfW_ = surfW;
+    surfH_ = surfH;
+    top_ = top;
+    lineStep_ = lineStep;
+    renderDue_ = font && surfW > 0 && surfH > 0 && textW > 0;
+    setTexture(static_cast<Texture2D*>(nullptr));
     setTextureRect(Rect(0, 0, float(surfW), float(surfH)));
     setContentSize(Size(float(surfW), float(surfH)));
 }
 
+void Label::renderPending() {
+    if (!renderDue_) return;
+    renderDue_ = false;
+    TTF_Font* font = openFont(resolveFont(fontName_, isTTF_), std::max(1, int(std::lround(fontSize_))));
+    if (!font) return;
+    auto lineX = [&](int width) {
+        if (hAlign_ == TextHAlignment::CENTER) return (surfW_ - width) / 2;
+        if (hAlign_ == TextHAlignment::RIGHT) return surfW_ - width;
+        return 0;
+    };
+    Texture2D* texture = nullptr;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, surfW_, surfH_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (target) {
+        SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, textColor_.r, textColor_.g, textColor_.b, 0));
+        const SDL_Color color{textColor_.r, textColor_.g, textColor_.b, textColor_.a};
+        for (size_t i = 0; i < lines_.size() && i < lineWidths_.size(); ++i) {
+            if (lines_[i].empty() || lineWidths_[i] == 0) continue;
+            SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), color);
+            if (!rendered) continue;
+            // Copy, not blend: blending onto transparent pixels would darken the
+            // glyph edges of light text.
+            SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
+            SDL_Rect dst{lineX(lineWidths_[i]), top_ + lineStep_ * int(i), rendered->w, rendered->h};
+            SDL_BlitSurface(rendered, nullptr, target, &dst);
+            SDL_FreeSurface(rendered);
+        }
+        static unsigned serial = 0;
+        texture = Texture2D::createWithSurface(target, "label#" + std::to_string(++serial));
+    }
+    const Size size = getContentSize();
+    setTexture(texture);
+    setTextureRect(Rect(0, 0, float(surfW_), float(surfH_)));
+    setContentSize(size);
+}
+
+Texture2D* Label::getTexture() {
+    renderPending();
+    return texture_;
+}
+
 void Label::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t opacity) {
+    renderPending();
     if (texture_) Sprite::draw(renderer, nodeToWorld, opacity);
 }
 

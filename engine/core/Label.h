@@ -81,9 +81,14 @@ public:
     static void purgeFontCache();
 
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t opacity) override;
+    // The text's picture, rendered now if it has not been drawn yet.
+    Texture2D* getTexture();
 
 protected:
     void relayout();
+    // Glyphs are rasterised on first draw, not on every text change: screens build many
+    // labels inside hidden dialogs that may never be shown.
+    void renderPending();
     std::string text_;
     std::string fontName_ = "Arial";
     bool isTTF_ = false;
@@ -97,6 +102,9 @@ protected:
     Vec2 textEnd_;
     std::string resolvedPath_;
     bool ready_ = false;
+    bool renderDue_ = false;
+    std::vector<int> lineWidths_;
+    int surfW_ = 0, surfH_ = 0, top_ = 0, lineStep_ = 0;
 };
 
 }  // namespace eng
