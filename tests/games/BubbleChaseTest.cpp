@@ -232,4 +232,8 @@ TEST_F(BubbleChase, TheSamePlayGivesTheSameWorld) {
         hash = worldHash(game->getWorld());
     }
     EXPECT_EQ(hashes[0], hashes[1]);
+    // The stored outcome of this play (the same in debug, release and sanitizer builds).
+    // It changes when the world's rules, the level's bubbles or their art sizes change:
+    // check the new play by eye before storing a new value.
+    EXPECT_EQ(hashes[0], 0xe7e0c6ececa27956ull) << std::hex << hashes[0];
 }
