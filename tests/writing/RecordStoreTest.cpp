@@ -11,30 +11,11 @@
 
 #include "engine/storage/FileUtils.h"
 #include "writing/SqliteManager.h"
+#include "WritingSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string shellQuote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Output of the sqlite3 shell for one statement on the store's file.
-std::string sqliteShell(const std::string& sql) {
-    std::string cmd = "sqlite3 " + shellQuote(SqliteManager::databasePath()) + " " + shellQuote(sql) + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char chunk[512];
-        size_t n;
-        while ((n = fread(chunk, 1, sizeof chunk, p)) > 0) out.append(chunk, n);
-        pclose(p);
-    }
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
 
 class RecordStoreTest : public ::testing::Test {
 protected:
