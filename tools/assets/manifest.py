@@ -1,4 +1,4 @@
-"""Reads assets/manifest.json and expands its numbered families into single entries.
+"""Reads assets/manifest.json (and the fragments in assets/manifest.d/) and expands its numbered families into single entries.
 
 A family carries "range": [first, last] (inclusive); its name and arguments are formatted
 with n (the number), m (n - 1), p (n + 1) and, when it names a table, t (the table's row
@@ -40,6 +40,16 @@ def load(assets_dir):
     path = os.path.join(assets_dir, "manifest.json")
     with open(path, encoding="utf-8") as f:
         doc = json.load(f)
+    # Screens may keep their own entries and tables in manifest.d/*.json, so that work on
+    # one game's art never edits the same lines as work on another's.
+    frag_dir = os.path.join(assets_dir, "manifest.d")
+    if os.path.isdir(frag_dir):
+        for fname in sorted(os.listdir(frag_dir)):
+            if fname.endswith(".json"):
+                with open(os.path.join(frag_dir, fname), encoding="utf-8") as f:
+                    frag = json.load(f)
+                doc["tables"] = doc.get("tables", []) + frag.get("tables", [])
+                doc["entries"] = doc["entries"] + frag.get("entries", [])
     tables = {}
     for tfile in doc.get("tables", []):
         with open(os.path.join(assets_dir, tfile), encoding="utf-8") as f:
