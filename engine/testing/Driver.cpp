@@ -143,8 +143,11 @@ void Driver::frame() {
 void Driver::advance(double seconds) {
     if (!impl_->started) start();
     const double target = now() + seconds;
-    const double half = impl_->director()->getAnimationInterval() / 2;
-    while (now() + half < target && !appEnded()) frame();
+    // At least the asked time passes: a wait shorter than a frame still runs one. The slack
+    // only absorbs the rounding of summed frame intervals, so a whole number of frames is
+    // not rounded up by one.
+    const double slack = 1e-9;
+    while (now() < target - slack && !appEnded()) frame();
 }
 
 void Driver::runUntil(const std::function<bool()>& condition, double maxSeconds) {

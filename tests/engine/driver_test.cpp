@@ -127,6 +127,27 @@ TEST(Driver, StepFileObservesTapsTextsStoreAndLog) {
     EXPECT_TRUE(driver.appEnded());
 }
 
+// A wait runs whole frames until at least the asked time has passed, never fewer; a whole
+// number of frames is not rounded up by the sum of the frame intervals.
+TEST(Driver, WaitRunsFramesUntilAtLeastTheAskedTimeHasPassed) {
+    struct Case {
+        const char* step;
+        int times;
+        double expected;
+    } cases[] = {
+        {"wait 0.03", 1, 0.05},    {"wait 0.03", 10, 0.5}, {"wait 0.01", 1, 0.025},
+        {"wait 0.025", 40, 1.0},   {"wait 0.05", 1, 0.05}, {"wait 0.0375", 1, 0.05},
+        {"wait 0", 3, 0.0},        {"wait 7.5", 1, 7.5},
+    };
+    for (const Case& c : cases) {
+        Driver driver(DriverOptions{}, tinyApp());
+        driver.start();
+        std::string out;
+        for (int k = 0; k < c.times; ++k) ASSERT_TRUE(driver.playSteps({c.step}, out)) << driver.lastError();
+        EXPECT_NEAR(driver.now(), c.expected, 1e-9) << c.step << " x" << c.times;
+    }
+}
+
 TEST(Driver, DragMovesEveryFrameAndTypedTextReachesTheTextHandler) {
     Driver driver(DriverOptions{}, tinyApp());
     driver.start();
