@@ -5,7 +5,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 PY := /usr/bin/python3
 
-.PHONY: run test setup configure build assets bench sanitize tsan clean
+.PHONY: run test setup configure build assets bench sanitize tsan clean update-screenshots
 
 run: setup build assets
 	./$(BUILD)/plumtally --assets $(CURDIR)/build/assets
@@ -27,6 +27,11 @@ assets:
 
 bench: setup build assets
 	@bash tools/run_benchmarks.sh $(BUILD)
+
+# Rewrites the stored picture of every screen (tests/screens/reference) after an intended
+# change of look; commit the changed pictures with the change (docs/screen-looks.md).
+update-screenshots: setup build assets
+	PLUMTALLY_UPDATE_SCREENSHOTS=1 ctest --test-dir $(BUILD) -R '^EveryScreen/ScreenLooks\.' -j $(JOBS) --output-on-failure
 
 # Address + undefined-behaviour sanitizers over the whole suite. Leaks inside system
 # libraries are suppressed by tools/sanitizers/lsan.supp; any undefined behaviour fails

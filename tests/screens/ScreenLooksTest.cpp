@@ -1,0 +1,199 @@
+// Every screen's picture against its stored reference, so a change of look is either on
+// purpose (and its references are refreshed in the same commit) or caught here.
+//
+// The references are quarter-size box averages of the 800 x 480 picture: a few kilobytes
+// each, blind to the sub-pixel sampling differences between drawing paths, and still
+// showing a moved button, a lost label or a changed colour. Refresh them with
+// `make update-screenshots` (docs/screen-looks.md).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ScreenImage.h"
+#include "catalogue/GateSence.h"
+#include "games/game1/GameSence1.h"
+#include "games/game2/GameSence2.h"
+#include "games/game3/GameSence3.h"
+#include "games/game4/GameSence4.h"
+#include "games/game5/GameSence5.h"
+#include "games/game6/GameSence6.h"
+#include "games/game7/GameSence7.h"
+#include "games/game8/GameSence8.h"
+#include "games/game9/GameSence9.h"
+#include "menu/FangChenMiSetSence.h"
+#include "menu/MenuSence.h"
+#include "personal/AccountUpdateSence.h"
+#include "personal/AccountUpdateTsjbSence.h"
+#include "personal/CheHuiYszcSence.h"
+#include "personal/CommentSence.h"
+#include "personal/DelAccountSence.h"
+#include "personal/JubaoSence.h"
+#include "personal/MyCollectInfoSence.h"
+#include "personal/MySence.h"
+#include "personal/XinXiGengZhengSence.h"
+#include "tests/support/AppFixture.h"
+#include "writing/GameSence10.h"
+#include "writing/GameSence10Record.h"
+#include "writing/GameSence10RecordDetail.h"
+#include "writing/GameSence10Write.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A channel of an averaged pixel may move this far before the pixel counts as changed
+// (anti-aliased edges and rounding of the drawing paths stay below it), and this many
+// changed pixels of the 200 x 120 are allowed (a button of the smallest kind moved by
+// a few pixels already exceeds it).
+constexpr int kChannelTolerance = 24;
+constexpr int kChangedPixelBudget = 40;
+
+class ScreenLooks;
+
+struct Look {
+    const char* name;
+    // Brings the screen up from the menu and lets its entry animations settle.
+    std::function<void(ScreenLooks&)> open;
+};
+
+class ScreenLooks : public AppFixture, public ::testing::WithParamInterface<Look> {
+public:
+    using AppFixture::driver;
+    using AppFixture::runUntilScreen;
+    using AppFixture::show;
+    void showFor(eng::Scene* scene, double settleSeconds = 2.0) {
+        ASSERT_TRUE(show(scene));
+        driver().advance(settleSeconds);
+    }
+    // One exercise traced and saved, so the records screens have something to list.
+    void saveOneExercise() {
+        ASSERT_TRUE(show(GameSence10::createScene()));
+        ASSERT_TRUE(show(GameSence10Write::createScene()));
+        auto* w = layer<GameSence10Write>();
+        ASSERT_NE(w, nullptr);
+        const eng::Rect box = w->getWritingPad()->getBoundingBox();
+        auto at = [&](float fx, float fy) {
+            return eng::Vec2(box.origin.x + box.size.width * fx, box.origin.y + box.size.height * fy);
+        };
+        driver().touchDown(at(0.3f, 0.3f));
+        for (float f = 0.3f; f <= 0.7f; f += 0.05f) {
+            driver().touchMove(at(f, 1.0f - f));
+            driver().frame();
+        }
+        driver().touchUp(at(0.7f, 0.3f));
+        driver().tapAt(driver().worldCenterOf(w->getSaveButton()));
+        driver().advance(2.0);
+    }
+};
+
+// Test names carry the screen's name; this keeps gtest from printing the row's bytes.
+void PrintTo(const Look& look, std::ostream* os) { *os << look.name; }
+
+fs::path referencePath(const std::string& name) {
+    return fs::path(PLUMTALLY_SOURCE_DIR) / "tests" / "screens" / "reference" / (name + ".png");
+}
+
+bool updating() {
+    const char* v = std::getenv("PLUMTALLY_UPDATE_SCREENSHOTS");
+    return v && *v && std::string(v) != "0";
+}
+
+TEST_P(ScreenLooks, MatchesItsReference) {
+    const Look& look = GetParam();
+    const std::string name = look.name;
+    if (name != "consent" && name != "loading") startToMenu();
+    look.open(*this);
+    if (HasFatalFailure()) return;
+
+    const fs::path shot = fs::path(driver().dataDir()) / "look.png";
+    ASSERT_TRUE(driver().saveScreenshot(shot.string()));
+    ScreenImage now = ScreenImage::reduced(shot.string());
+    ASSERT_FALSE(now.empty()) << "the screenshot could not be read back";
+    if (now.isBlank()) GTEST_SKIP() << "asset pack not built (make assets)";
+
+    const fs::path ref = referencePath(look.name);
+    if (updating()) {
+        fs::create_directories(ref.parent_path());
+        ASSERT_TRUE(now.save(ref.string())) << "cannot write " << ref;
+        return;
+    }
+    const char* howToUpdate =
+        "\nIf the new look is intended, refresh the references with `make update-screenshots` and commit them.";
+    ScreenImage expected = ScreenImage::load(ref.string());
+    ASSERT_FALSE(expected.empty()) << "no reference picture " << ref << howToUpdate;
+
+    const ScreenImage::Difference diff = now.compare(expected, kChannelTolerance);
+    if (diff.changedPixels > kChangedPixelBudget) {
+        // Both pictures beside the build, for a look with the image viewer.
+        const fs::path out = fs::current_path() / "screen-looks";
+        fs::create_directories(out);
+        now.save((out / (std::string(look.name) + ".actual.png")).string());
+        diff.image.save((out / (std::string(look.name) + ".diff.png")).string());
+        ADD_FAILURE() << look.name << ": " << diff.changedPixels << " of " << now.pixelCount()
+                      << " reduced pixels differ from " << ref << " by more than " << kChannelTolerance << " (largest "
+                      << diff.largest << "); the picture and a map of the changes are in " << out << howToUpdate;
+    }
+}
+
+const Look kLooks[] = {
+    {"consent",
+     [](ScreenLooks& t) {
+         t.driver().start();
+         t.runUntilScreen("MenuSence");
+         t.driver().advance(3.0);
+     }},
+    {"loading",
+     [](ScreenLooks& t) {
+         t.driver().start();  // its first frame; the next one already hands over to the menu
+         ASSERT_EQ(t.driver().screenName(), "LoadingSence");
+     }},
+    {"menu", [](ScreenLooks& t) { t.driver().advance(4.0); }},
+    {"playtime_settings", [](ScreenLooks& t) { t.showFor(FangChenMiSetSence::createScene()); }},
+    {"gamelist", [](ScreenLooks& t) { t.showFor(GateSence::createScene(1)); }},
+    {"game1_fruit", [](ScreenLooks& t) { t.showFor(GameSence1::createScene(1, true)); }},
+    {"game2_vegetables", [](ScreenLooks& t) { t.showFor(GameSence2::createScene(1, true)); }},
+    {"game3_bubbles", [](ScreenLooks& t) { t.showFor(GameSence3::createScene(1)); }},
+    {"game4_equations", [](ScreenLooks& t) { t.showFor(GameSence4::createScene(1, true)); }},
+    {"game5_cards", [](ScreenLooks& t) { t.showFor(GameSence5::createScene(1, true)); }},
+    {"game6_rings", [](ScreenLooks& t) { t.showFor(GameSence6::createScene(1, true)); }},
+    {"game7_maze", [](ScreenLooks& t) { t.showFor(GameSence7::createScene(1, true)); }},
+    {"game8_hamsters", [](ScreenLooks& t) { t.showFor(GameSence8::createScene(1, true)); }},
+    {"game9_keyboard", [](ScreenLooks& t) { t.showFor(GameSence9::createScene(1, true)); }},
+    {"writing_hub", [](ScreenLooks& t) { t.showFor(GameSence10::createScene()); }},
+    {"writing",
+     [](ScreenLooks& t) {
+         t.saveOneExercise();
+         t.driver().advance(1.0);
+     }},
+    {"records",
+     [](ScreenLooks& t) {
+         t.saveOneExercise();
+         t.showFor(GameSence10Record::createScene());
+     }},
+    {"record_detail",
+     [](ScreenLooks& t) {
+         t.saveOneExercise();
+         t.showFor(GameSence10RecordDetail::createScene(1));
+     }},
+    {"personal", [](ScreenLooks& t) { t.showFor(MySence::createScene()); }},
+    {"comment_form", [](ScreenLooks& t) { t.showFor(CommentSence::createScene()); }},
+    {"complaint_form", [](ScreenLooks& t) { t.showFor(JubaoSence::createScene()); }},
+    {"correction_hub", [](ScreenLooks& t) { t.showFor(XinXiGengZhengSence::createScene()); }},
+    {"comment_correction", [](ScreenLooks& t) { t.showFor(AccountUpdateSence::createScene()); }},
+    {"complaint_correction", [](ScreenLooks& t) { t.showFor(AccountUpdateTsjbSence::createScene()); }},
+    {"delete_account", [](ScreenLooks& t) { t.showFor(DelAccountSence::createScene()); }},
+    {"collected_info", [](ScreenLooks& t) { t.showFor(MyCollectInfoSence::createScene()); }},
+    {"withdraw_consent", [](ScreenLooks& t) { t.showFor(CheHuiYszcSence::createScene()); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLooks, ::testing::ValuesIn(kLooks),
+                         [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
+
+}  // namespace
