@@ -176,9 +176,14 @@ void EventDispatcher::removeAllEventListeners() {
     }
 }
 
+// The one place that decides what input does while it is blocked (dispatcher off, a
+// transition running, the loop stopped in the background, the app ending). Backends
+// forward every raw touch and key; here a blocked began, move or key is dropped, and a
+// blocked end or cancel reaches the touch's claimers as a cancel, so each lets go of the
+// touch it holds (a button refuses new touches while it holds one) without acting on it.
 static bool inputBlocked(bool enabled) {
     Director* d = Director::getInstance();
-    return !enabled || d->isInTransition() || !d->isAnimating();
+    return !enabled || d->isInTransition() || !d->isAnimating() || d->isEnded();
 }
 
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& viewPoint) {
@@ -236,24 +241,9 @@ void EventDispatcher::dispatchTouchMoved(int id, const Vec2& viewPoint) {
     dispatchLater(impl_.get(), id, viewPoint, Phase::Moved);
 }
 void EventDispatcher::dispatchTouchEnded(int id, const Vec2& viewPoint) {
-    if (inputBlocked(enabled_)) {
-        // Forget the touch so a later began starts clean, but deliver nothing.
-        auto it = impl_->touches.find(id);
-        if (it != impl_->touches.end()) {
-            for (auto& e : impl_->entries)
-                if (e.listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
-                    auto& c = static_cast<EventListenerTouchOneByOne*>(e.listener)->claimedTouches;
-                    c.erase(std::remove(c.begin(), c.end(), it->second), c.end());
-                }
-            it->second->release();
-            impl_->touches.erase(it);
-        }
-        return;
-    }
-    dispatchLater(impl_.get(), id, viewPoint, Phase::Ended);
+    dispatchLater(impl_.get(), id, viewPoint, inputBlocked(enabled_) ? Phase::Cancelled : Phase::Ended);
 }
 void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& viewPoint) {
-    if (inputBlocked(enabled_)) return;
     dispatchLater(impl_.get(), id, viewPoint, Phase::Cancelled);
 }
 

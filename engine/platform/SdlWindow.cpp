@@ -104,22 +104,18 @@ public:
             case SDL_MOUSEBUTTONDOWN:
                 // Touches arrive here too, as SDL's touch-to-mouse events, already in
                 // logical coordinates.
-                if (e.button.button == SDL_BUTTON_LEFT && inputOpen) {
+                if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = true;
                     disp->dispatchTouchBegan(0, Vec2(float(e.button.x), float(e.button.y)));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) {
-                    if (inputOpen) disp->dispatchTouchMoved(0, Vec2(float(e.motion.x), float(e.motion.y)));
-                }
+                if (mouseDown_) disp->dispatchTouchMoved(0, Vec2(float(e.motion.x), float(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
-                    Vec2 p(float(e.button.x), float(e.button.y));
-                    if (inputOpen) disp->dispatchTouchEnded(0, p);
-                    else disp->dispatchTouchCancelled(0, p);
+                    disp->dispatchTouchEnded(0, Vec2(float(e.button.x), float(e.button.y)));
                 }
                 break;
             case SDL_KEYDOWN:
@@ -130,10 +126,10 @@ public:
                     }
                     break;
                 }
-                if (inputOpen && !e.key.repeat) disp->dispatchKeyPressed(mapKey(e.key.keysym.sym));
+                if (!e.key.repeat) disp->dispatchKeyPressed(mapKey(e.key.keysym.sym));
                 break;
             case SDL_KEYUP:
-                if (e.key.keysym.sym != SDLK_F11 && inputOpen) disp->dispatchKeyReleased(mapKey(e.key.keysym.sym));
+                if (e.key.keysym.sym != SDLK_F11) disp->dispatchKeyReleased(mapKey(e.key.keysym.sym));
                 break;
             case SDL_TEXTINPUT:
                 if (inputOpen && disp->onTextInput) disp->onTextInput(e.text.text);

@@ -173,27 +173,19 @@ void Driver::tapAt(const Vec2& point) {
 
 void Driver::touchDown(const Vec2& point, int id) {
     if (!impl_->started) start();
-    Director* d = impl_->director();
-    if (d->isInTransition() || d->isEnded()) return;
+    // Touches go to the dispatcher as a finger makes them; it decides what a blocked one does.
     impl_->activeTouches.insert(id);
-    d->getEventDispatcher()->dispatchTouchBegan(id, impl_->toView(point));
+    impl_->director()->getEventDispatcher()->dispatchTouchBegan(id, impl_->toView(point));
 }
 
 void Driver::touchMove(const Vec2& point, int id) {
     if (!impl_->activeTouches.count(id)) return;
-    Director* d = impl_->director();
-    if (d->isInTransition()) return;
-    d->getEventDispatcher()->dispatchTouchMoved(id, impl_->toView(point));
+    impl_->director()->getEventDispatcher()->dispatchTouchMoved(id, impl_->toView(point));
 }
 
 void Driver::touchUp(const Vec2& point, int id) {
     if (!impl_->activeTouches.erase(id)) return;
-    Director* d = impl_->director();
-    if (d->isInTransition()) {
-        d->getEventDispatcher()->dispatchTouchCancelled(id, impl_->toView(point));
-        return;
-    }
-    d->getEventDispatcher()->dispatchTouchEnded(id, impl_->toView(point));
+    impl_->director()->getEventDispatcher()->dispatchTouchEnded(id, impl_->toView(point));
 }
 
 void Driver::drag(const Vec2& fromPercent, const Vec2& toPercent, double seconds) {
@@ -232,7 +224,6 @@ static bool keyFromName(std::string name, KeyCode& code) {
 
 static void pressKey(KeyCode code) {
     Director* d = Director::getInstance();
-    if (d->isInTransition() || d->isEnded()) return;
     d->getEventDispatcher()->dispatchKeyPressed(code);
     d->getEventDispatcher()->dispatchKeyReleased(code);
 }
