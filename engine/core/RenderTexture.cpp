@@ -138,8 +138,14 @@ bool RenderTexture::saveToFile(const std::string& fileName,
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w_, h_, 32, w_ * 4,
                                                                   SDL_PIXELFORMAT_RGBA32);
         if (surface) {
-            ok = IMG_SavePNG(surface, path.c_str()) == 0;
-            if (!ok) std::fprintf(stderr, "render texture: cannot write %s: %s\n", path.c_str(), IMG_GetError());
+            // Written under a temporary name and renamed, so a kill part way never leaves a
+            // half-written picture under the final name.
+            const std::string part = path + ".part";
+            ok = IMG_SavePNG(surface, part.c_str()) == 0 && std::rename(part.c_str(), path.c_str()) == 0;
+            if (!ok) {
+                std::fprintf(stderr, "render texture: cannot write %s: %s\n", path.c_str(), IMG_GetError());
+                std::remove(part.c_str());
+            }
             SDL_FreeSurface(surface);
         }
     }

@@ -21,6 +21,9 @@ bool GameSence10::init() {
     if (store->openOrCreateSqliteDatebase()) {
         store->createTable_record();
         store->createTable_font();
+        // Pictures whose row never got written (the app was killed in between) would stay
+        // on disk for good; a database set aside just now keeps its pictures with it.
+        if (!store->wasRepaired()) store->removeUnreferencedPictures();
         store->closeDataBase();
     }
 

@@ -18,7 +18,7 @@ bool GameSence10Record::init() {
 
     store = std::make_unique<SqliteManager>();
     if (store->openOrCreateSqliteDatebase()) {
-        rows = store->searchData("select * from t_record order by id desc");
+        rows = store->records();
         store->closeDataBase();
     }
 

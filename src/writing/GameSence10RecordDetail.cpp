@@ -2,13 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <regex>
 
 #include "writing/GameSence10Record.h"
 
 using namespace eng;
-namespace fs = std::filesystem;
 
 int GameSence10RecordDetail::recordId = 1;
 
@@ -26,23 +23,7 @@ Scene* GameSence10RecordDetail::createScene(int id) {
 
 GameSence10RecordDetail* GameSence10RecordDetail::create() { return createAndInit<GameSence10RecordDetail>(); }
 
-bool GameSence10RecordDetail::isOwnImageFile(const std::string& path) {
-    static const std::regex pattern("image_-?[0-9]+_[0-9]+\\.png");
-    if (path.empty()) return false;
-    std::error_code ec;
-    fs::path file(path);
-    if (!file.is_absolute()) return false;
-    if (!std::regex_match(file.filename().string(), pattern)) return false;
-    // Compare real folders, so "..", doubled separators or a linked folder cannot lead
-    // outside the writable folder.
-    fs::path folder = fs::weakly_canonical(file.parent_path(), ec);
-    if (ec) return false;
-    std::string writablePath = FileUtils::getInstance()->getWritablePath();
-    while (writablePath.size() > 1 && writablePath.back() == '/') writablePath.pop_back();
-    fs::path writable = fs::weakly_canonical(fs::path(writablePath), ec);
-    if (ec || folder != writable) return false;
-    return fs::is_regular_file(fs::symlink_status(file, ec)) && !ec;
-}
+bool GameSence10RecordDetail::isOwnImageFile(const std::string& path) { return SqliteManager::isOwnImageFile(path); }
 
 bool GameSence10RecordDetail::init() {
     if (!SenceBase::init()) return false;
@@ -54,8 +35,7 @@ bool GameSence10RecordDetail::init() {
 
     store = std::make_unique<SqliteManager>();
     if (store->openOrCreateSqliteDatebase()) {
-        fontRows = store->searchData("select * from t_font where record_id =" + changeIntToString(recordId) +
-                                     " order by id asc");
+        fontRows = store->entriesOfRecord(recordId);
         store->closeDataBase();
     }
 

@@ -148,7 +148,14 @@ void GameSence10Write::clearImage() {
 void GameSence10Write::saveImage() {
     // After the tenth digit there is nothing left to store (a record holds ten at most).
     if (!drawEnabled || !canvas) return;
-    std::snprintf(buf, sizeof buf, "image_%d_%d.png", int(DateUtils::getMillSecond()), std::rand() % 100 + 1);
+    // Seconds and a small random number can repeat (two digits within one second, or an
+    // earlier record's picture): the name is checked against the folder until it is free.
+    const int seconds = int(DateUtils::getMillSecond());
+    FileUtils* files = FileUtils::getInstance();
+    for (int n = std::rand() % 100 + 1;; ++n) {
+        std::snprintf(buf, sizeof buf, "image_%d_%d.png", seconds, n);
+        if (!files->isFileExist(files->getWritablePath() + buf)) break;
+    }
     std::weak_ptr<bool> guard = alive;
     canvas->saveToFile(buf, [this, guard](const std::string& fullPath, bool ok) {
         auto flag = guard.lock();

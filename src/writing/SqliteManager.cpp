@@ -2,10 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "engine/storage/FileUtils.h"
+
+namespace fs = std::filesystem;
 
 std::string changeIntToString(int value) {
     std::ostringstream out;
@@ -24,9 +31,7 @@ std::string SqliteManager::databasePath() {
     return eng::FileUtils::getInstance()->getWritablePath() + "user_record.db3";
 }
 
-bool SqliteManager::openOrCreateSqliteDatebase() {
-    if (db) sqlite3_close_v2(db);
-    db = nullptr;
+sqlite3* SqliteManager::openFile() {
     sqlite3* handle = nullptr;
     resultCode = sqlite3_open(databasePath().c_str(), &handle);
     if (resultCode == SQLITE_OK) {
@@ -36,10 +41,72 @@ bool SqliteManager::openOrCreateSqliteDatebase() {
     }
     if (resultCode != SQLITE_OK) {
         if (handle) sqlite3_close_v2(handle);
-        return false;
+        return nullptr;
     }
+    return handle;
+}
+
+bool SqliteManager::openOrCreateSqliteDatebase() {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+    repaired = false;
+    sqlite3* handle = openFile();
+    if (!handle && (resultCode == SQLITE_NOTADB || resultCode == SQLITE_CORRUPT) && moveDamagedAside()) {
+        repaired = true;
+        handle = openFile();
+    }
+    if (!handle) return false;
     db = handle;
     return true;
+}
+
+// The damaged file goes to "user_record.db3.damaged-<time>" and the pictures it may have
+// pointed to into a folder of the same name, so nothing of the child's is deleted and the
+// fresh database does not see them as pictures without a row.
+bool SqliteManager::moveDamagedAside() {
+    std::error_code ec;
+    const fs::path file = databasePath();
+    if (!fs::is_regular_file(file, ec)) return false;
+    std::string aside;
+    for (int n = 0;; ++n) {
+        aside = file.string() + ".damaged-" + std::to_string(long(std::time(nullptr)));
+        if (n > 0) aside += "-" + std::to_string(n);
+        if (!fs::exists(aside, ec) && !fs::exists(aside + ".pictures", ec)) break;
+    }
+    fs::rename(file, aside, ec);
+    if (ec) {
+        std::fprintf(stderr, "records: %s is not a database and cannot be moved aside: %s\n", file.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::rename(file.string() + suffix, aside + suffix, ec);
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+        if (!isOwnImageFile(entry.path().string())) continue;
+        if (pictures++ == 0) fs::create_directory(aside + ".pictures", ec);
+        fs::rename(entry.path(), fs::path(aside + ".pictures") / entry.path().filename(), ec);
+    }
+    std::fprintf(stderr, "records: %s was not a database; kept as %s with %d pictures, starting afresh\n",
+                 file.c_str(), aside.c_str(), pictures);
+    return true;
+}
+
+bool SqliteManager::isOwnImageFile(const std::string& path) {
+    static const std::regex pattern("image_-?[0-9]+_[0-9]+\\.png");
+    if (path.empty()) return false;
+    std::error_code ec;
+    fs::path file(path);
+    if (!file.is_absolute()) return false;
+    if (!std::regex_match(file.filename().string(), pattern)) return false;
+    // Compare real folders, so "..", doubled separators or a linked folder cannot lead
+    // outside the writable folder.
+    fs::path folder = fs::weakly_canonical(file.parent_path(), ec);
+    if (ec) return false;
+    std::string writablePath = eng::FileUtils::getInstance()->getWritablePath();
+    while (writablePath.size() > 1 && writablePath.back() == '/') writablePath.pop_back();
+    fs::path writable = fs::weakly_canonical(fs::path(writablePath), ec);
+    if (ec || folder != writable) return false;
+    return fs::is_regular_file(fs::symlink_status(file, ec)) && !ec;
 }
 
 bool SqliteManager::createTable_record() {
@@ -117,14 +184,54 @@ bool SqliteManager::insertFont(int recordId, int fontIndex, std::string filePath
     return execWithText(sql, filePath);
 }
 
-bool SqliteManager::delete_Record(int recordId) {
+bool SqliteManager::exec(const char* sql) {
     if (!db) return false;
-    std::string fonts = "delete from t_font where record_id=" + changeIntToString(recordId);
-    resultCode = sqlite3_exec(db, fonts.c_str(), nullptr, nullptr, nullptr);
-    if (resultCode != SQLITE_OK) return false;
-    std::string record = "delete from t_record where id=" + changeIntToString(recordId);
-    resultCode = sqlite3_exec(db, record.c_str(), nullptr, nullptr, nullptr);
+    resultCode = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     return resultCode == SQLITE_OK;
+}
+
+bool SqliteManager::delete_Record(int recordId) {
+    if (!db || !exec("begin immediate")) return false;
+    const std::string id = changeIntToString(recordId);
+    bool ok = exec(("delete from t_font where record_id=" + id).c_str()) &&
+              exec(("delete from t_record where id=" + id).c_str()) && exec("commit");
+    if (!ok) {
+        const int failed = resultCode;
+        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+        resultCode = failed;
+    }
+    return ok;
+}
+
+std::vector<SqliteManager::Row> SqliteManager::records() { return searchData("select * from t_record order by id desc"); }
+
+std::vector<SqliteManager::Row> SqliteManager::entriesOfRecord(int recordId) {
+    return searchData("select * from t_font where record_id =" + changeIntToString(recordId) + " order by id asc");
+}
+
+int SqliteManager::removeUnreferencedPictures() {
+    if (!db) return 0;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "select file_path from t_font", -1, &stmt, nullptr) != SQLITE_OK) return 0;
+    std::set<fs::path> used;
+    std::error_code ec;
+    while ((resultCode = sqlite3_step(stmt)) == SQLITE_ROW)
+        if (auto* text = sqlite3_column_text(stmt, 0))
+            used.insert(fs::weakly_canonical(reinterpret_cast<const char*>(text), ec));
+    sqlite3_finalize(stmt);
+    // A read cut short must not make the pictures after it look unused.
+    if (resultCode != SQLITE_DONE) return 0;
+    resultCode = SQLITE_OK;
+    // A picture cut short by a kill keeps its temporary name; it is never complete.
+    static const std::regex partial("image_-?[0-9]+_[0-9]+\\.png\\.part");
+    int removed = 0;
+    for (const auto& entry : fs::directory_iterator(eng::FileUtils::getInstance()->getWritablePath(), ec)) {
+        if (!fs::is_regular_file(entry.symlink_status(ec))) continue;
+        const std::string name = entry.path().filename().string();
+        const bool unused = isOwnImageFile(entry.path().string()) && !used.count(fs::weakly_canonical(entry.path(), ec));
+        if ((unused || std::regex_match(name, partial)) && fs::remove(entry.path(), ec)) ++removed;
+    }
+    return removed;
 }
 
 int SqliteManager::closeDataBase() {

@@ -137,20 +137,16 @@ TEST_F(RecordStoreTest, RowMapsFollowTheCollectorRules) {
     store.closeDataBase();
 }
 
-TEST_F(RecordStoreTest, AFileOrFolderThatIsNoDatabaseFailsToOpenAndStoresNothing) {
-    std::ofstream(SqliteManager::databasePath(), std::ios::binary) << std::string(4096, '\x5a');
+TEST_F(RecordStoreTest, AFolderInPlaceOfTheDatabaseFailsToOpenAndStoresNothing) {
+    fs::create_directory(SqliteManager::databasePath());
     SqliteManager store;
     EXPECT_FALSE(store.openOrCreateSqliteDatebase());
     EXPECT_FALSE(store.isOpen());
     EXPECT_FALSE(store.insertRecord("x"));
     EXPECT_EQ(store.getRecordLastId(), -1);
     EXPECT_TRUE(store.searchData("select * from t_record").empty());
-    EXPECT_EQ(fs::file_size(SqliteManager::databasePath()), 4096u) << "the file is left as it was";
-
-    useFolder("dir");
-    fs::create_directory(SqliteManager::databasePath());
-    EXPECT_FALSE(store.openOrCreateSqliteDatebase());
     EXPECT_FALSE(store.delete_Record(1));
+    EXPECT_TRUE(fs::is_directory(SqliteManager::databasePath())) << "the folder is left as it was";
 }
 
 TEST(ChangeIntToString, WritesPlainDecimal) {

@@ -190,39 +190,25 @@ TEST_F(WritingSceneTest, APictureThatCannotBeWrittenStoresNothingAndTheDigitStay
     EXPECT_EQ(sqliteShell("select group_concat(font_index) from t_font"), "1");
 }
 
-TEST_F(WritingSceneTest, ADatabaseThatIsNoDatabaseStoresNothingAndListsNothing) {
+// A file that is not a database is set aside and replaced (RecordHealingTest); a folder in
+// its place cannot be, and the writing screens go on without storing or listing anything.
+TEST_F(WritingSceneTest, AFolderInPlaceOfTheDatabaseStoresNothingAndListsNothing) {
     startToMenu();
     const std::string db = SqliteManager::databasePath();
-    struct Case {
-        const char* what;
-        bool folder;
-    };
-    for (const Case c : {Case{"corrupt file", false}, Case{"folder in its place", true}}) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(db);
-        if (c.folder) fs::create_directory(db);
-        else {
-            FILE* f = std::fopen(db.c_str(), "wb");
-            ASSERT_NE(f, nullptr);
-            std::fputs("this is not a database, only a text that sits where one should be.\n", f);
-            for (int i = 0; i < 64; ++i) std::fputs("garbage garbage garbage garbage\n", f);
-            std::fclose(f);
-        }
-        const auto sizeBefore = c.folder ? 0 : fs::file_size(db);
-        ASSERT_TRUE(show(GameSence10::createScene()));
-        ASSERT_TRUE(show(GameSence10Write::createScene()));
-        if (haveArt()) {
-            traceAndSave();
-            EXPECT_EQ(writer()->getRecordId(), -1);
-            EXPECT_EQ(writer()->getCurrentCharacter(), 2) << "the exercise goes on";
-        }
-        ASSERT_TRUE(show(GameSence10Record::createScene()));
-        EXPECT_TRUE(layer<GameSence10Record>()->getListView()->getItems().empty());
-        ASSERT_TRUE(show(GameSence10RecordDetail::createScene(1)));
-        EXPECT_TRUE(layer<GameSence10RecordDetail>()->getListView()->getItems().empty());
-        tapNode(layer<GameSence10RecordDetail>()->getDeleteButton());
-        ASSERT_TRUE(runUntilScreen("GameSence10Record"));
-        if (!c.folder) EXPECT_EQ(fs::file_size(db), sizeBefore) << "the file is left untouched";
-        else EXPECT_TRUE(fs::is_directory(db));
+    fs::remove_all(db);
+    fs::create_directory(db);
+    ASSERT_TRUE(show(GameSence10::createScene()));
+    ASSERT_TRUE(show(GameSence10Write::createScene()));
+    if (haveArt()) {
+        traceAndSave();
+        EXPECT_EQ(writer()->getRecordId(), -1);
+        EXPECT_EQ(writer()->getCurrentCharacter(), 2) << "the exercise goes on";
     }
+    ASSERT_TRUE(show(GameSence10Record::createScene()));
+    EXPECT_TRUE(layer<GameSence10Record>()->getListView()->getItems().empty());
+    ASSERT_TRUE(show(GameSence10RecordDetail::createScene(1)));
+    EXPECT_TRUE(layer<GameSence10RecordDetail>()->getListView()->getItems().empty());
+    tapNode(layer<GameSence10RecordDetail>()->getDeleteButton());
+    ASSERT_TRUE(runUntilScreen("GameSence10Record"));
+    EXPECT_TRUE(fs::is_directory(db));
 }
