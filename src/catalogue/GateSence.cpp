@@ -1,9 +1,14 @@
 #include "catalogue/GateSence.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/GameUtil.h"
 #include "app/LoadingSence.h"
+#include "catalogue/Game302GateSence.h"
+#include "catalogue/Game552GateSence.h"
+#include "catalogue/Game580GateSence.h"
+#include "catalogue/Game663GateSence.h"
 #include "games/game1/GameSence1.h"
 #include "games/game2/GameSence2.h"
 #include "games/game3/GameSence3.h"
@@ -108,6 +113,11 @@ Scene* GateSence::createEntryScene(int index) {
         std::snprintf(key, sizeof key, "game%d_need_visit_gateid", game);
         return store->getIntegerForKey(key, 1);
     };
+    // The page that shows the next level to play; with every level won, the first page.
+    auto pageOfNextLevel = [store](const char* key, int perPage) {
+        const int c = std::clamp(store->getIntegerForKey(key, 0), 0, perPage);
+        return c == perPage ? 1 : c / perPage + 1;
+    };
     switch (index) {
         case 0: return GameSence1::createScene(level(1), true);
         case 1: return GameSence2::createScene(level(2), true);
@@ -119,6 +129,10 @@ Scene* GateSence::createEntryScene(int index) {
         case 7: return GameSence8::createScene(level(8), true);
         case 8: return GameSence9::createScene(1, true);
         case 9: return GameSence10::createScene();
+        case 10: return Game302GateSence::createScene(pageOfNextLevel("finishGateId_game302", 5), true);
+        case 11: return Game580GateSence::createScene(store->getIntegerForKey("pageNo_game580", 1), true);
+        case 13: return Game552GateSence::createScene(store->getIntegerForKey("pageNo_game552", 1), true);
+        case 15: return Game663GateSence::createScene(pageOfNextLevel("finishGateId_game663", 9), true);
         default: return nullptr;
     }
 }

@@ -1,0 +1,13 @@
+// The five levels of balloon archery, opened one after another as they are won.
+#pragma once
+#include "catalogue/PagedLevelSence.h"
+
+class Game302GateSence : public PagedLevelSence {
+public:
+    static int curentPageNo;
+    static bool changeBgMusic;
+
+    static eng::Scene* createScene(int pageNo, bool changeMusic);
+    static Game302GateSence* create();
+    bool init() override;
+};
