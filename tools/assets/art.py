@@ -109,13 +109,13 @@ _emoji_guard = threading.Lock()
 
 
 def emoji_source(cp, ctx):
-    base = os.path.join(ctx.emoji_dir, cp + ".webp")
-    if os.path.exists(base):
-        return base
-    alt = os.path.join(ctx.emoji_dir, cp + "-fe0f.webp")
-    if os.path.exists(alt):
-        return alt
-    raise common.RecipeError(f"emoji image {cp} not found under {ctx.emoji_dir}")
+    for name in (cp + ".webp", cp + "-fe0f.webp"):
+        path = os.path.join(ctx.emoji_dir, name)
+        if os.path.exists(path):
+            if ctx.pictures_used is not None:
+                ctx.pictures_used.add(name)
+            return path
+    raise common.MissingPicture(cp, ctx.emoji_dir)
 
 
 def emoji_png(cp, ctx):
@@ -123,7 +123,8 @@ def emoji_png(cp, ctx):
     src = emoji_source(cp, ctx)
     with _emoji_guard:
         lock = _emoji_locks.setdefault(cp, threading.Lock())
-    dst = os.path.join(ctx.cache, "emoji", cp + ".png")
+    # Keyed by content too, so a refreshed picture is decoded again instead of reused.
+    dst = os.path.join(ctx.cache, "emoji", f"{cp}-{common.file_digest(src)[:16]}.png")
     with lock:
         if not os.path.exists(dst):
             os.makedirs(os.path.dirname(dst), exist_ok=True)

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Builds the asset pack: every picture, voice, tune, effect, tile map, the text table and
-the fonts, from the sources under assets/ and the emoji images under node_modules.
+the fonts, from the sources under assets/, the emoji pictures among them.
 
 The build is incremental: each output has a stamp holding the hash of its recipe and of
 every input it read, and only outputs whose hash changed are made again. Outputs are
@@ -101,6 +101,19 @@ def run_stage(entries, ctx, jobs, label):
     return failures
 
 
+def report(failures, ctx):
+    """Prints each failure with its file; missing pictures share one line, since they all
+    have the same cure."""
+    missing = sorted({exc.code for _, exc in failures if isinstance(exc, common.MissingPicture)})
+    for name, exc in sorted(failures, key=lambda f: f[0]):
+        if not isinstance(exc, common.MissingPicture):
+            print(f"error: {name}: {exc}", file=sys.stderr)
+    if missing:
+        folder = os.path.relpath(ctx.emoji_dir, ROOT)
+        print(f"error: {len(missing)} emoji picture(s) missing from {folder} ({', '.join(missing)}): "
+              f"run {common.REFRESH_COMMAND} to copy them in", file=sys.stderr)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "assets"))
@@ -131,16 +144,14 @@ def main():
         if failures:
             break
     if failures:
-        for name, exc in sorted(failures):
-            print(f"error: {name}: {exc}", file=sys.stderr)
+        report(failures, ctx)
         return 1
 
     if not args.only:
         manifest_mod.write_expanded(entries, out)
         failures = run_stage([recipes.contact_sheet_entry(entries)], ctx, args.jobs, "contact sheet")
         if failures:
-            for name, exc in failures:
-                print(f"error: {name}: {exc}", file=sys.stderr)
+            report(failures, ctx)
             return 1
     files = [e["name"] for e in entries]
     size = sum(os.path.getsize(os.path.join(out, n)) for n in files)

@@ -11,12 +11,28 @@ class RecipeError(Exception):
     pass
 
 
+# The command that copies the emoji pictures the manifest uses into the repository.
+REFRESH_COMMAND = "tools/assets/refresh_pictures.py"
+
+
+class MissingPicture(RecipeError):
+    """An emoji picture the art needs is not in the repository's copy."""
+
+    def __init__(self, code, folder):
+        super().__init__(f"emoji image {code} not found under {folder}")
+        self.code = code
+
+
 @dataclasses.dataclass
 class Context:
     root: str
     out: str
     entries: list
     sources: str = ""
+    # Where the emoji pictures are read from: the repository's copy unless a refresh points
+    # it at the npm package; a refresh also passes a set that collects every file read.
+    pictures: str = ""
+    pictures_used: set = None
 
     @property
     def assets(self):
@@ -28,8 +44,7 @@ class Context:
 
     @property
     def emoji_dir(self):
-        return os.path.join(self.root, "tools", "assets", "node_modules", "@lobehub",
-                            "fluent-emoji-3d", "assets")
+        return self.pictures or os.path.join(self.assets, "emoji")
 
 
 _digests = {}
