@@ -148,6 +148,12 @@ void SenceBase::goTo(Scene* scene, SceneTransition kind, float duration) {
     Director::getInstance()->replaceScene(wrapped ? wrapped : scene);
 }
 
+bool SenceBase::beginLeaving() {
+    if (leavingStarted) return false;
+    leavingStarted = true;
+    return true;
+}
+
 // ---- shared routines ---------------------------------------------------------------------------
 
 int SenceBase::range_random(int min, int max) {

@@ -68,6 +68,11 @@ public:
 
     // ---- scene changes -----------------------------------------------------------------
     static void goTo(eng::Scene* scene, SceneTransition kind, float duration = 1.0f);
+    // The old screen stays up and takes touches during the transition, and action
+    // callbacks may still fire there: the first change wins, later ones are dropped
+    // (their scene is built by the caller only when this returns true).
+    bool beginLeaving();
+    bool sceneChangeStarted() const { return leavingStarted; }
 
     // ---- shared routines -----------------------------------------------------------------
     static int range_random(int min, int max);
@@ -89,6 +94,9 @@ protected:
     eng::Size winSize;
     eng::Configuration* textTable = nullptr;
     char buf[255] = {};
+
+private:
+    bool leavingStarted = false;
 };
 
 // The Part-1.2 class shape: createScene wraps one layer of type T in a new scene.

@@ -18,6 +18,7 @@
 #include "games/game7/GameSence7.h"
 #include "games/game8/GameSence8.h"
 #include "games/game9/GameSence9.h"
+#include "games/game525/Game525GateSence.h"
 #include "menu/MenuSence.h"
 #include "writing/GameSence10.h"
 
@@ -131,6 +132,7 @@ Scene* GateSence::createEntryScene(int index) {
         case 9: return GameSence10::createScene();
         case 10: return Game302GateSence::createScene(pageOfNextLevel("finishGateId_game302", 5), true);
         case 11: return Game580GateSence::createScene(store->getIntegerForKey("pageNo_game580", 1), true);
+        case 12: return Game525GateSence::createScene(store->getIntegerForKey("itemId_game525", 1), false);
         case 13: return Game552GateSence::createScene(store->getIntegerForKey("pageNo_game552", 1), true);
         case 15: return Game663GateSence::createScene(pageOfNextLevel("finishGateId_game663", 9), true);
         default: return nullptr;
