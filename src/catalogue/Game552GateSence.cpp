@@ -1,14 +1,14 @@
 #include "catalogue/Game552GateSence.h"
 
+#include "games/game552/GameSence552.h"
+
 using namespace eng;
 
 int Game552GateSence::curentPageNo = 1;
 bool Game552GateSence::isChaneBgMusic = true;
 
 namespace {
-// Opens shadow matching at picture `id`; no scene until that game is part of the build,
-// and the icon then only sounds.
-PagedEntry openShadowMatching(int) { return {}; }
+PagedEntry openShadowMatching(int id) { return {GameSence552::createScene(id)}; }
 
 const PagedLevelConfig kRow = {
     .entries = 20,
@@ -19,8 +19,8 @@ const PagedLevelConfig kRow = {
     .openIcon = "game552_obj_",
     .iconNamedById = true,
     .iconScale = 0.9f,
-    .iconPositions = {{10, 55}, {30, 55}, {50, 55}, {70, 55}, {90, 55},
-                      {10, 30}, {30, 30}, {50, 30}, {70, 30}, {90, 30}},
+    .iconPositions =
+        {{10, 55}, {30, 55}, {50, 55}, {70, 55}, {90, 55}, {10, 30}, {30, 30}, {50, 30}, {70, 30}, {90, 30}},
     .iconZ = 0,
     .label = {},
     .prevArrow = "gamebaby_btn_prev.png",

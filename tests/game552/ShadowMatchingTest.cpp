@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameUtil.h"
+#include "catalogue/Game552GateSence.h"
 #include "engine/Engine.h"
 #include "games/game552/GameSence552.h"
 #include "tests/games/GamesTestSupport.h"
@@ -173,5 +174,23 @@ TEST_F(ShadowMatching, ArrowsWrapAndASecondTapStartsNoSecondChange) {
         ASSERT_TRUE(runUntilScreen("GameSence552", 3.0));
         EXPECT_EQ(GameSence552::id, c.to);
         EXPECT_EQ(layer<GameSence552>()->getPicture()->getTag(), c.to);
+    }
+}
+
+TEST_F(ShadowMatching, OpensFromItsPageIconAndGoesBackToThatPage) {
+    ASSERT_TRUE(show(Game552GateSence::createScene(2, true)));
+    // Page 2, first icon at (10 %, 55 %): picture 11.
+    driver().tap(10, 55);
+    ASSERT_TRUE(runUntilScreen("GameSence552", 3.0));
+    EXPECT_EQ(GameSence552::id, 11);
+
+    for (int id : {11, 3, 20}) {
+        SCOPED_TRACE(id);
+        GameSence552* game = openOn(id);
+        ASSERT_NE(game, nullptr);
+        driver().back();
+        driver().back();
+        ASSERT_TRUE(runUntilScreen("Game552GateSence", 3.0));
+        EXPECT_EQ(Game552GateSence::curentPageNo, (id - 1) / 10 + 1);
     }
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/GameUtil.h"
-#include "catalogue/GateSence.h"
+#include "catalogue/Game552GateSence.h"
 
 using namespace eng;
 
@@ -153,8 +153,8 @@ void GameSence552::keyback() {
     if (!beginLeaving()) return;
     AudioEngine::getInstance()->stopAllEffects();
     playButtonSound();
-    goTo(GateSence::createScene(UserDefault::getInstance()->getIntegerForKey("savedItemNo", 1)),
-         SceneTransition::FadeDown);
+    // Back to the page that holds this picture.
+    goTo(Game552GateSence::createScene((id - 1) / 10 + 1, true), SceneTransition::FadeDown);
 }
 
 // ---- solving --------------------------------------------------------------------------------------
