@@ -1,9 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/GameUtil.h"
-#include "app/LoadingSence.h"
-#include "catalogue/GateSence.h"
-#include "menu/MenuSence.h"
+#include "app/Routes.h"
 #include "engine/Engine.h"
 
 using namespace eng;
@@ -23,15 +21,13 @@ void AppDelegate::initGLContextAttrs() {
 bool AppDelegate::applicationDidFinishLaunching() {
     // A launch is the start of a process as far as the app's statics are concerned.
     GameUtil::resetProcessState();
-    MenuSence::baseModeConfirmShowdCount = 0;
-    GateSence::itemNo = 1;
 
     Configuration::getInstance()->loadConfigFile("strings.plist");
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("Plum Tally"));
     director->setDisplayStats(false);
     director->setAnimationInterval(0.025);
-    director->runWithScene(LoadingSence::createScene());
+    director->runWithScene(Routes::loading());
     return true;
 }
 

@@ -1,17 +1,15 @@
 #include "app/GameUtil.h"
 
-bool GameUtil::isSoundOpen = true;
-bool GameUtil::isEffectOpen = true;
-int GameUtil::fcmMinute = 60;
-bool GameUtil::isFcmThreadStart = false;
-int GameUtil::gateShowTime = 0;
+#include "app/SceneStatics.h"
+
+bool GameUtil::isSoundOpen = SceneStatics::keep(GameUtil::isSoundOpen, true);
+bool GameUtil::isEffectOpen = SceneStatics::keep(GameUtil::isEffectOpen, true);
+int GameUtil::fcmMinute = SceneStatics::keep(GameUtil::fcmMinute, 60);
+bool GameUtil::isFcmThreadStart = SceneStatics::keep(GameUtil::isFcmThreadStart, false);
+int GameUtil::gateShowTime = SceneStatics::keep(GameUtil::gateShowTime, 0);
 int GameUtil::processGeneration = 0;
 
 void GameUtil::resetProcessState() {
-    isSoundOpen = true;
-    isEffectOpen = true;
-    fcmMinute = 60;
-    isFcmThreadStart = false;
-    gateShowTime = 0;
+    SceneStatics::resetAll();
     ++processGeneration;
 }

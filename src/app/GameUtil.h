@@ -13,7 +13,8 @@ public:
     // app without a new process). Main thread only. Work handed over by a worker of an
     // earlier instance compares it and does nothing, as if that process had ended.
     static int processGeneration;
-    // Puts the statics above back to their process-start values and starts a new
+    // Puts every class-wide value registered with SceneStatics (these switches and the
+    // screens' statics) back to its process-start value and starts a new
     // generation; called when a new app instance launches.
     static void resetProcessState();
 };

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-#include "menu/MenuSence.h"
+#include "app/Routes.h"
+#include "catalogue/Catalogue.h"
 
 using namespace eng;
 
-int LoadingSence::objNum = 16;
+int LoadingSence::objNum = Catalogue::kEntries;
 
 Scene* LoadingSence::createScene() { return makeSceneWith<LoadingSence>(); }
 
@@ -92,6 +93,6 @@ void LoadingSence::loadingCallBack(Texture2D*) {
         if (loadingLabel) removeChild(loadingLabel, true);
         if (progressLabel) removeChild(progressLabel, true);
         loadingLabel = progressLabel = nullptr;
-        Director::getInstance()->replaceScene(MenuSence::createScene());
+        Director::getInstance()->replaceScene(Routes::menu());
     }
 }

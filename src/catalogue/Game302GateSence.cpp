@@ -1,9 +1,11 @@
 #include "catalogue/Game302GateSence.h"
 
+#include "app/SceneStatics.h"
+
 using namespace eng;
 
-int Game302GateSence::curentPageNo = 1;
-bool Game302GateSence::changeBgMusic = true;
+int Game302GateSence::curentPageNo = SceneStatics::keep(Game302GateSence::curentPageNo, 1);
+bool Game302GateSence::changeBgMusic = SceneStatics::keep(Game302GateSence::changeBgMusic, true);
 
 namespace {
 const PagedLevelConfig kRow = {

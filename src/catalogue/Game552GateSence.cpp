@@ -1,14 +1,15 @@
 #include "catalogue/Game552GateSence.h"
 
-#include "games/game552/GameSence552.h"
+#include "app/Routes.h"
+#include "app/SceneStatics.h"
 
 using namespace eng;
 
-int Game552GateSence::curentPageNo = 1;
-bool Game552GateSence::isChaneBgMusic = true;
+int Game552GateSence::curentPageNo = SceneStatics::keep(Game552GateSence::curentPageNo, 1);
+bool Game552GateSence::isChaneBgMusic = SceneStatics::keep(Game552GateSence::isChaneBgMusic, true);
 
 namespace {
-PagedEntry openShadowMatching(int id) { return {GameSence552::createScene(id)}; }
+PagedEntry openShadowMatching(int id) { return {Routes::game552(id)}; }
 
 const PagedLevelConfig kRow = {
     .entries = 20,

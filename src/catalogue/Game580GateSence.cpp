@@ -1,9 +1,11 @@
 #include "catalogue/Game580GateSence.h"
 
+#include "app/SceneStatics.h"
+
 using namespace eng;
 
-int Game580GateSence::curentPageNo = 1;
-bool Game580GateSence::isChaneBgMusic = true;
+int Game580GateSence::curentPageNo = SceneStatics::keep(Game580GateSence::curentPageNo, 1);
+bool Game580GateSence::isChaneBgMusic = SceneStatics::keep(Game580GateSence::isChaneBgMusic, true);
 
 namespace {
 // The six games of the family by entry id. Each case is where its game is opened; a

@@ -1,9 +1,11 @@
 #include "catalogue/Game663GateSence.h"
 
+#include "app/SceneStatics.h"
+
 using namespace eng;
 
-int Game663GateSence::curentPageNo = 1;
-bool Game663GateSence::changeBgMusic = true;
+int Game663GateSence::curentPageNo = SceneStatics::keep(Game663GateSence::curentPageNo, 1);
+bool Game663GateSence::changeBgMusic = SceneStatics::keep(Game663GateSence::changeBgMusic, true);
 
 namespace {
 const PagedLevelConfig kRow = {

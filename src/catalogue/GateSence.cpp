@@ -1,30 +1,15 @@
 #include "catalogue/GateSence.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "app/GameUtil.h"
+#include "app/LevelProgress.h"
 #include "app/LoadingSence.h"
-#include "catalogue/Game302GateSence.h"
-#include "catalogue/Game552GateSence.h"
-#include "catalogue/Game580GateSence.h"
-#include "catalogue/Game663GateSence.h"
-#include "games/game1/GameSence1.h"
-#include "games/game2/GameSence2.h"
-#include "games/game3/GameSence3.h"
-#include "games/game4/GameSence4.h"
-#include "games/game5/GameSence5.h"
-#include "games/game6/GameSence6.h"
-#include "games/game7/GameSence7.h"
-#include "games/game8/GameSence8.h"
-#include "games/game9/GameSence9.h"
-#include "games/game525/Game525GateSence.h"
-#include "menu/MenuSence.h"
-#include "writing/GameSence10.h"
+#include "app/Routes.h"
+#include "app/SceneStatics.h"
+#include "catalogue/Catalogue.h"
 
 using namespace eng;
 
-int GateSence::itemNo = 1;
+int GateSence::itemNo = SceneStatics::keep(GateSence::itemNo, 1);
 
 Scene* GateSence::createScene(int itemToCentre) {
     itemNo = itemToCentre;
@@ -57,9 +42,9 @@ bool GateSence::init() {
             [this](Ref* s, ui::ListView::ScrollEventType t) { selectedItemEventScrollView(s, t); });
         addChild(listView, 0);
 
-        for (int i = 1; i <= LoadingSence::objNum; ++i) {
-            std::snprintf(buf, sizeof buf, "%s%d%s", "gate", i, ".png");
-            ui::Button* button = ui::Button::create(buf);
+        const auto entries = Catalogue::entries();
+        for (int i = 1; i <= LoadingSence::objNum && size_t(i) <= entries.size(); ++i) {
+            ui::Button* button = ui::Button::create(entries[size_t(i - 1)].icon);
             ui::Layout* item = ui::Layout::create();
             if (!button || !item) continue;
             button->setScale9Enabled(true);
@@ -103,41 +88,11 @@ void GateSence::selectedItemEvent(Ref*, ui::ListView::EventType type) {
     if (type != ui::ListView::EventType::ON_SELECTED_ITEM_END || !listView) return;
     int i = int(listView->getCurSelectedIndex());
     playButtonSound();
-    UserDefault::getInstance()->setIntegerForKey("savedItemNo", i + 1);
+    LevelProgress::saveItem(i + 1);
     if (Scene* target = createEntryScene(i)) goTo(target, SceneTransition::Fade);
 }
 
-Scene* GateSence::createEntryScene(int index) {
-    UserDefault* store = UserDefault::getInstance();
-    auto level = [store](int game) {
-        char key[64];
-        std::snprintf(key, sizeof key, "game%d_need_visit_gateid", game);
-        return store->getIntegerForKey(key, 1);
-    };
-    // The page that shows the next level to play; with every level won, the first page.
-    auto pageOfNextLevel = [store](const char* key, int perPage) {
-        const int c = std::clamp(store->getIntegerForKey(key, 0), 0, perPage);
-        return c == perPage ? 1 : c / perPage + 1;
-    };
-    switch (index) {
-        case 0: return GameSence1::createScene(level(1), true);
-        case 1: return GameSence2::createScene(level(2), true);
-        case 2: return GameSence3::createScene(level(3));
-        case 3: return GameSence4::createScene(level(4), true);
-        case 4: return GameSence5::createScene(level(5), true);
-        case 5: return GameSence6::createScene(level(6), true);
-        case 6: return GameSence7::createScene(level(7), true);
-        case 7: return GameSence8::createScene(level(8), true);
-        case 8: return GameSence9::createScene(1, true);
-        case 9: return GameSence10::createScene();
-        case 10: return Game302GateSence::createScene(pageOfNextLevel("finishGateId_game302", 5), true);
-        case 11: return Game580GateSence::createScene(store->getIntegerForKey("pageNo_game580", 1), true);
-        case 12: return Game525GateSence::createScene(store->getIntegerForKey("itemId_game525", 1), false);
-        case 13: return Game552GateSence::createScene(store->getIntegerForKey("pageNo_game552", 1), true);
-        case 15: return Game663GateSence::createScene(pageOfNextLevel("finishGateId_game663", 9), true);
-        default: return nullptr;
-    }
-}
+Scene* GateSence::createEntryScene(int index) { return Catalogue::open(index); }
 
 bool GateSence::onTouchBegan(Touch* touch, Event*) {
     touchStart = touch->getLocation();
@@ -152,5 +107,5 @@ void GateSence::onTouchEnded(Touch* touch, Event*) {
 
 void GateSence::keyback() {
     playButtonSound();
-    goTo(MenuSence::createScene(), SceneTransition::Fade);
+    goTo(Routes::menu(), SceneTransition::Fade);
 }

@@ -1,10 +1,10 @@
 #include "catalogue/PagedLevelSence.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "app/GameUtil.h"
-#include "catalogue/GateSence.h"
+#include "app/LevelProgress.h"
+#include "app/Routes.h"
 #include "catalogue/Page.h"
 
 using namespace eng;
@@ -14,16 +14,11 @@ bool PagedLevelSence::initPaged(const PagedLevelConfig& row) {
     config = &row;
     if (GameUtil::isSoundOpen && row.musicFlag && *row.musicFlag) playMusic(row.music);
 
-    UserDefault* store = UserDefault::getInstance();
-    if (*row.lockingGame) {
-        std::snprintf(buf, sizeof buf, "finishGateId_%s", row.lockingGame);
-        // A damaged counter must neither lock every level nor unlock past the last.
-        finished = std::clamp(store->getIntegerForKey(buf, 0), 0, row.entries);
-    }
+    if (*row.lockingGame) finished = LevelProgress::finished(row.lockingGame, row.entries);
     // A page outside the member's pages (a damaged page key) shows the first page.
     pageCount = Page(1, row.entries, row.perPage, 10).getPageCount();
     if (*row.curentPageNo < 1 || *row.curentPageNo > pageCount) *row.curentPageNo = 1;
-    if (*row.pageKey) store->setIntegerForKey(row.pageKey, *row.curentPageNo);
+    if (*row.pageKey) LevelProgress::store(row.pageKey, *row.curentPageNo);
 
     addBackground(row.background);
     backBtn = addSprite(row.backButton, 93, 90, 1.0f, 0);
@@ -199,6 +194,5 @@ void PagedLevelSence::keyback() {
     if (leaving) return;
     leaving = true;
     playButtonSound();
-    const int item = UserDefault::getInstance()->getIntegerForKey("savedItemNo", 1);
-    goTo(GateSence::createScene(item), config ? config->backTransition : SceneTransition::FadeDown);
+    goTo(Routes::gameList(), config ? config->backTransition : SceneTransition::FadeDown);
 }

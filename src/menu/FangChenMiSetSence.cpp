@@ -1,8 +1,9 @@
 #include "menu/FangChenMiSetSence.h"
 
+#include "app/Routes.h"
+
 #include <cstdio>
 
-#include "menu/MenuSence.h"
 
 using namespace eng;
 
@@ -136,11 +137,11 @@ void FangChenMiSetSence::onButtonClicked(Ref* sender, ui::TouchEventType type) {
     }
     if (tag == kSaveTag || tag == kCancelTag) {
         playButtonSound();
-        goTo(MenuSence::createScene(), SceneTransition::Fade);
+        goTo(Routes::menu(), SceneTransition::Fade);
     }
 }
 
 void FangChenMiSetSence::keyback() {
     playButtonSound();
-    goTo(MenuSence::createScene(), SceneTransition::Fade);
+    goTo(Routes::menu(), SceneTransition::Fade);
 }

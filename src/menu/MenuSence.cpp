@@ -8,19 +8,17 @@
 #include <thread>
 
 #include "app/DateUtils.h"
+#include "app/Routes.h"
+#include "app/SceneStatics.h"
 #include "app/GameUtil.h"
 #include "app/Settings.h"
-#include "catalogue/GateSence.h"
 #include "engine/platform/Platform.h"
 #include "menu/ConsentReport.h"
-#include "menu/FangChenMiSetSence.h"
-#include "personal/JubaoSence.h"
-#include "personal/MySence.h"
 
 
 using namespace eng;
 
-int MenuSence::baseModeConfirmShowdCount = 0;
+int MenuSence::baseModeConfirmShowdCount = SceneStatics::keep(MenuSence::baseModeConfirmShowdCount, 0);
 
 namespace {
 const char* const kParadeKey = "menu_parade";
@@ -185,10 +183,10 @@ void MenuSence::touchMenuButtons(const Vec2& p) {
         showParentGateDialog(1);
     } else if (hitIfVisible(myBtn, p)) {
         playButtonSound();
-        goTo(MySence::createScene(), SceneTransition::Fade);
+        goTo(Routes::personalCentre(), SceneTransition::Fade);
     } else if (hitIfVisible(jubaoBtn, p)) {
         playButtonSoundIfMusicOn();
-        goTo(JubaoSence::createScene(), SceneTransition::Fade);
+        goTo(Routes::complaintForm(), SceneTransition::Fade);
     } else if (hitIfVisible(beianBg, p)) {
         playButtonSoundIfMusicOn();
         Platform::openURL(Settings::get().icpLookup);
@@ -537,7 +535,7 @@ void MenuSence::showResultCallback(Node* mark) {
     }
     gateDialog->setVisible(false);
     if (gatePurpose == 1)
-        goTo(FangChenMiSetSence::createScene(), SceneTransition::Fade);
+        goTo(Routes::playTimeSettings(), SceneTransition::Fade);
     else if (gatePurpose == 2)
         gotoGateSenceAndStartFCM();
 }
@@ -563,7 +561,7 @@ void MenuSence::gotoGateSenceAndStartFCM() {
     unschedule(kParadeKey);
     AudioEngine::getInstance()->stopAllEffects();
     playButtonSound();
-    goTo(GateSence::createScene(savedItemNo), SceneTransition::Fade);
+    goTo(Routes::gameList(savedItemNo), SceneTransition::Fade);
 }
 
 void MenuSence::startFangChenMiThread(int minutes, std::shared_ptr<Clock> clock, double startedAt,

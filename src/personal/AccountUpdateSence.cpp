@@ -10,7 +10,7 @@ const FormConfig& AccountUpdateSence::form() {
                        "user_comment"};
         row.commitImage = "comment_update_btn_ok.png";
         row.dialogBackground = "comment_update_dialog_bg.png";
-        row.parent = FormConfig::Parent::CorrectionHub;
+        row.back = Routes::correctionHub;
         row.path = "/app/accountUpdate.php";
         row.body = FormConfig::Body::Comment;
         return row;

@@ -16,7 +16,7 @@ const FormConfig& AccountUpdateTsjbSence::form() {
         row.dialogBackground = "comment_update_dialog_bg.png";
         row.dialogBackgroundY = 50;
         row.dialogBackY = 40;
-        row.parent = FormConfig::Parent::CorrectionHub;
+        row.back = Routes::correctionHub;
         row.path = "/app/accountUpdateTsjb.php";
         row.body = FormConfig::Body::Complaint;
         row.complaintFontSizes = true;

@@ -1,10 +1,10 @@
 #include "personal/CheHuiYszcSence.h"
 
 #include "app/GameUtil.h"
+#include "app/Routes.h"
 #include "menu/ConsentReport.h"
 #include "personal/CommentSence.h"
 #include "personal/FormRequest.h"
-#include "personal/MySence.h"
 
 using namespace eng;
 
@@ -109,7 +109,7 @@ void CheHuiYszcSence::onButtonClicked(Ref* sender, ui::TouchEventType type) {
         if (dialog) dialog->setVisible(true);
     } else if (tag == 2 && !withdrawn) {
         buttonSound();
-        goTo(MySence::createScene(), SceneTransition::Fade);
+        goTo(Routes::personalCentre(), SceneTransition::Fade);
     } else if (tag == 3 && withdrawn) {
         buttonSound();
         doDelayExit();
@@ -134,5 +134,5 @@ void CheHuiYszcSence::onKeyReleased(KeyCode keyCode, Event*) {
 
 void CheHuiYszcSence::keyback() {
     buttonSound();
-    goTo(MySence::createScene(), SceneTransition::Fade);
+    goTo(Routes::personalCentre(), SceneTransition::Fade);
 }

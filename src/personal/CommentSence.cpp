@@ -13,7 +13,7 @@ const FormConfig& CommentSence::form() {
         row.content = {true, 528, 228, "comment_editbox_bg.png", "please_input", 30, 500, false, 50, 40, 1, false, nullptr};
         row.commitImage = "comment_btn_commit.png";
         row.dialogBackground = "comment_dialog_bg.png";
-        row.parent = FormConfig::Parent::PersonalCentre;
+        row.back = Routes::personalCentre;
         row.path = "/app/addComment.php";
         row.body = FormConfig::Body::Comment;
         return row;

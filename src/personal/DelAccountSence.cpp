@@ -11,7 +11,7 @@ const FormConfig& DelAccountSence::form() {
         row.commitEnabledAtStart = true;
         row.leaveImage = "comment_btn_back.png";
         row.dialogBackground = "del_account_dialog_bg.png";
-        row.parent = FormConfig::Parent::PersonalCentre;
+        row.back = Routes::personalCentre;
         row.path = "/app/delAccount.php";
         row.body = FormConfig::Body::Deletion;
         row.soundFollowsMusicSwitch = true;

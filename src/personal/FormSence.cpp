@@ -1,11 +1,8 @@
 #include "personal/FormSence.h"
 
 #include "app/GameUtil.h"
-#include "menu/MenuSence.h"
 #include "personal/CommentSence.h"
 #include "personal/FormRequest.h"
-#include "personal/MySence.h"
-#include "personal/XinXiGengZhengSence.h"
 
 using namespace eng;
 
@@ -117,11 +114,7 @@ void FormSence::buttonSound() const {
 }
 
 void FormSence::goToParent() {
-    switch (config.parent) {
-        case FormConfig::Parent::PersonalCentre: goTo(MySence::createScene(), SceneTransition::Fade); break;
-        case FormConfig::Parent::Menu: goTo(MenuSence::createScene(), SceneTransition::Fade); break;
-        case FormConfig::Parent::CorrectionHub: goTo(XinXiGengZhengSence::createScene(), SceneTransition::Fade); break;
-    }
+    if (config.back) goTo(config.back(), SceneTransition::Fade);
 }
 
 void FormSence::commitRequest() {

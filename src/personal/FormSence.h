@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "app/Routes.h"
 #include "app/SenceBase.h"
 
 struct FormBox {
@@ -21,7 +22,6 @@ struct FormBox {
 };
 
 struct FormConfig {
-    enum class Parent { PersonalCentre, Menu, CorrectionHub };
     enum class Body { Comment, Complaint, Deletion };
 
     const char* background = "";
@@ -43,7 +43,7 @@ struct FormConfig {
     float leaveX = 65;
     const char* dialogBackground = "";
     float dialogBackgroundY = 42, dialogBackY = 22;
-    Parent parent = Parent::PersonalCentre;
+    eng::Scene* (*back)() = Routes::personalCentre;  // the screen the form returns to
     const char* path = "";
     Body body = Body::Comment;
     // Focusing a complaint box sets both the edit and the placeholder font size.

@@ -16,7 +16,7 @@ const FormConfig& JubaoSence::form() {
                        nullptr};
         row.commitImage = "c_jubao_btn_commit.png";
         row.dialogBackground = "c_jubao_dialog_bg.png";
-        row.parent = FormConfig::Parent::Menu;
+        row.back = Routes::menu;
         row.path = "/app/addJubao.php";
         row.body = FormConfig::Body::Complaint;
         row.complaintFontSizes = true;

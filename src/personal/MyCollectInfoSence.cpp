@@ -1,7 +1,7 @@
 #include "personal/MyCollectInfoSence.h"
 
+#include "app/Routes.h"
 #include "personal/CommentSence.h"
-#include "personal/MySence.h"
 
 using namespace eng;
 
@@ -133,5 +133,5 @@ bool MyCollectInfoSence::onTouchBegan(Touch* touch, Event*) {
 
 void MyCollectInfoSence::keyback() {
     playButtonSound();
-    goTo(MySence::createScene(), SceneTransition::FlipX);
+    goTo(Routes::personalCentre(), SceneTransition::FlipX);
 }

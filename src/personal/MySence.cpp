@@ -1,14 +1,9 @@
 #include "personal/MySence.h"
 
 #include "app/GameUtil.h"
+#include "app/Routes.h"
 #include "app/Settings.h"
 #include "engine/platform/Platform.h"
-#include "menu/MenuSence.h"
-#include "personal/CheHuiYszcSence.h"
-#include "personal/CommentSence.h"
-#include "personal/DelAccountSence.h"
-#include "personal/MyCollectInfoSence.h"
-#include "personal/XinXiGengZhengSence.h"
 
 using namespace eng;
 
@@ -59,12 +54,12 @@ void MySence::onButtonClicked(Ref* sender, ui::TouchEventType type) {
     if (type != ui::TouchEventType::ENDED) return;
     if (GameUtil::isSoundOpen) playButtonSound();
     switch (static_cast<Node*>(sender)->getTag()) {
-        case 1: goTo(CommentSence::createScene(), SceneTransition::Fade); break;
-        case 2: goTo(DelAccountSence::createScene(), SceneTransition::Fade); break;
-        case 3: goTo(XinXiGengZhengSence::createScene(), SceneTransition::Fade); break;
-        case 4: goTo(MyCollectInfoSence::createScene(), SceneTransition::Fade); break;
+        case 1: goTo(Routes::commentForm(), SceneTransition::Fade); break;
+        case 2: goTo(Routes::accountDeletion(), SceneTransition::Fade); break;
+        case 3: goTo(Routes::correctionHub(), SceneTransition::Fade); break;
+        case 4: goTo(Routes::collectedInfo(), SceneTransition::Fade); break;
         case 5: Platform::openURL(sdkListUrl()); break;
-        case 6: goTo(CheHuiYszcSence::createScene(), SceneTransition::Fade); break;
+        case 6: goTo(Routes::consentWithdrawal(), SceneTransition::Fade); break;
         default: break;
     }
 }
@@ -76,5 +71,5 @@ bool MySence::onTouchBegan(Touch* touch, Event*) {
 
 void MySence::keyback() {
     playButtonSound();
-    goTo(MenuSence::createScene(), SceneTransition::FlipX);
+    goTo(Routes::menu(), SceneTransition::FlipX);
 }

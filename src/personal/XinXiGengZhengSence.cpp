@@ -1,9 +1,7 @@
 #include "personal/XinXiGengZhengSence.h"
 
 #include "app/GameUtil.h"
-#include "personal/AccountUpdateSence.h"
-#include "personal/AccountUpdateTsjbSence.h"
-#include "personal/MySence.h"
+#include "app/Routes.h"
 
 using namespace eng;
 
@@ -52,8 +50,8 @@ void XinXiGengZhengSence::onButtonClicked(Ref* sender, ui::TouchEventType type) 
     if (type != ui::TouchEventType::ENDED) return;
     if (GameUtil::isSoundOpen) playButtonSound();
     int tag = static_cast<Node*>(sender)->getTag();
-    if (tag == 1) goTo(AccountUpdateSence::createScene(), SceneTransition::Fade);
-    else if (tag == 2) goTo(AccountUpdateTsjbSence::createScene(), SceneTransition::Fade);
+    if (tag == 1) goTo(Routes::commentCorrection(), SceneTransition::Fade);
+    else if (tag == 2) goTo(Routes::complaintCorrection(), SceneTransition::Fade);
 }
 
 bool XinXiGengZhengSence::onTouchBegan(Touch* touch, Event*) {
@@ -63,5 +61,5 @@ bool XinXiGengZhengSence::onTouchBegan(Touch* touch, Event*) {
 
 void XinXiGengZhengSence::keyback() {
     playButtonSound();
-    goTo(MySence::createScene(), SceneTransition::FlipX);
+    goTo(Routes::personalCentre(), SceneTransition::FlipX);
 }

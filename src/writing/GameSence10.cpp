@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "catalogue/GateSence.h"
-#include "writing/GameSence10Record.h"
-#include "writing/GameSence10Write.h"
+#include "app/Routes.h"
 
 using namespace eng;
 
@@ -62,8 +60,8 @@ void GameSence10::onButtonClicked(Ref* sender, ui::TouchEventType type) {
     if (type != ui::TouchEventType::ENDED) return;
     playButtonSound();
     int tag = static_cast<Node*>(sender)->getTag();
-    if (tag == 1) goTo(GameSence10Write::createScene(), SceneTransition::FlipX);
-    else if (tag == 2) goTo(GameSence10Record::createScene(), SceneTransition::FlipX);
+    if (tag == 1) goTo(Routes::writing(), SceneTransition::FlipX);
+    else if (tag == 2) goTo(Routes::records(), SceneTransition::FlipX);
 }
 
 bool GameSence10::onTouchBegan(Touch* touch, Event*) {
@@ -87,6 +85,5 @@ bool GameSence10::onTouchBegan(Touch* touch, Event*) {
 
 void GameSence10::keyback() {
     playButtonSound();
-    int item = UserDefault::getInstance()->getIntegerForKey("savedItemNo", 1);
-    goTo(GateSence::createScene(item), SceneTransition::FadeDown);
+    goTo(Routes::gameList(), SceneTransition::FadeDown);
 }

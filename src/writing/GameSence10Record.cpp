@@ -1,9 +1,9 @@
 #include "writing/GameSence10Record.h"
 
+#include "app/Routes.h"
+
 #include <cstdlib>
 
-#include "writing/GameSence10.h"
-#include "writing/GameSence10RecordDetail.h"
 
 using namespace eng;
 
@@ -85,7 +85,7 @@ void GameSence10Record::selectedItemEvent(Ref*, ui::ListView::EventType type) {
     if (found == rowsByPosition.end()) return;
     auto id = found->second.find("id");
     if (id == found->second.end()) return;
-    goTo(GameSence10RecordDetail::createScene(std::atoi(id->second.c_str())), SceneTransition::Fade);
+    goTo(Routes::recordDetail(std::atoi(id->second.c_str())), SceneTransition::Fade);
 }
 
 void GameSence10Record::selectedItemEventScrollView(Ref*, ui::ListView::ScrollEventType) {}
@@ -97,5 +97,5 @@ bool GameSence10Record::onTouchBegan(Touch* touch, Event*) {
 
 void GameSence10Record::keyback() {
     playButtonSound();
-    goTo(GameSence10::createScene(), SceneTransition::Fade);
+    goTo(Routes::writingHub(), SceneTransition::Fade);
 }

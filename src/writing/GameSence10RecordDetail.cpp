@@ -1,13 +1,15 @@
 #include "writing/GameSence10RecordDetail.h"
 
+#include "app/Routes.h"
+#include "app/SceneStatics.h"
+
 #include <cstdio>
 #include <cstdlib>
 
-#include "writing/GameSence10Record.h"
 
 using namespace eng;
 
-int GameSence10RecordDetail::recordId = 1;
+int GameSence10RecordDetail::recordId = SceneStatics::keep(GameSence10RecordDetail::recordId, 1);
 
 namespace {
 std::string column(const SqliteManager::Row& row, const char* name) {
@@ -142,5 +144,5 @@ bool GameSence10RecordDetail::onTouchBegan(Touch* touch, Event*) {
 
 void GameSence10RecordDetail::keyback() {
     playButtonSound();
-    goTo(GameSence10Record::createScene(), SceneTransition::Fade);
+    goTo(Routes::records(), SceneTransition::Fade);
 }

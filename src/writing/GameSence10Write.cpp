@@ -5,8 +5,7 @@
 #include <cstdlib>
 
 #include "app/DateUtils.h"
-#include "writing/GameSence10.h"
-#include "writing/GameSence10RecordDetail.h"
+#include "app/Routes.h"
 
 using namespace eng;
 
@@ -128,7 +127,7 @@ void GameSence10Write::onTouchCancelled(Touch* touch, Event* event) { onTouchEnd
 
 void GameSence10Write::keyback() {
     playButtonSound();
-    goTo(GameSence10::createScene(), SceneTransition::FadeDown);
+    goTo(Routes::writingHub(), SceneTransition::FadeDown);
 }
 
 void GameSence10Write::touchEvent(Ref* sender, ui::TouchEventType type) {
@@ -215,7 +214,7 @@ void GameSence10Write::changeToNext() {
         return;
     }
     drawEnabled = false;
-    if (recordId != -1) goTo(GameSence10RecordDetail::createScene(recordId), SceneTransition::Fade);
+    if (recordId != -1) goTo(Routes::recordDetail(recordId), SceneTransition::Fade);
 }
 
 void GameSence10Write::changeFont() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/MiniGameFrame.h"
+#include "games/frame/MiniGameFrame.h"
 #include "engine/Engine.h"
 #include "games/game1/GameSence1.h"
 #include "games/game2/GameSence2.h"

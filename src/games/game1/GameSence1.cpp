@@ -8,9 +8,6 @@
 
 using namespace eng;
 
-int GameSence1::id = 1;
-bool GameSence1::isChangeMusic = true;
-
 namespace {
 
 const GameFrameConfig kGame1 = {
@@ -23,7 +20,7 @@ const GameFrameConfig kGame1 = {
     .stopEffectsOnLeave = true,
     .music = "bgmusic_game1.mp3",
     .musicVolume = 0.5f,
-    .createLevel = [](int level, bool music) { return GameSence1::createScene(level, music); },
+    .createLevel = &GameSence1::createScene,
 };
 
 struct Level {
@@ -39,14 +36,6 @@ constexpr float kSlotY[9] = {46, 33, 54, 49, 44, 38, 62, 59, 68};
 constexpr float kButtonY[3] = {65, 40, 15};
 
 }  // namespace
-
-Scene* GameSence1::createScene(int level, bool restartMusic) {
-    id = level;
-    isChangeMusic = restartMusic;
-    return makeSceneWith<GameSence1>();
-}
-
-GameSence1* GameSence1::create() { return createAndInit<GameSence1>(); }
 
 bool GameSence1::init() {
     if (!MiniGameFrame::init()) return false;

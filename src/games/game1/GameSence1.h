@@ -3,15 +3,10 @@
 #pragma once
 #include <vector>
 
-#include "catalogue/MiniGameFrame.h"
+#include "games/frame/LevelledGame.h"
 
-class GameSence1 : public MiniGameFrame {
+class GameSence1 : public LevelledGame<GameSence1> {
 public:
-    static int id;
-    static bool isChangeMusic;
-
-    static eng::Scene* createScene(int level, bool restartMusic);
-    static GameSence1* create();
     bool init() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

@@ -8,9 +8,6 @@
 
 using namespace eng;
 
-int GameSence2::id = 1;
-bool GameSence2::isChangeMusic = true;
-
 namespace {
 
 const GameFrameConfig kGame2 = {
@@ -23,7 +20,7 @@ const GameFrameConfig kGame2 = {
     .stopEffectsOnLeave = true,
     .music = "bgmusic_game2.mp3",
     .musicVolume = 0.5f,
-    .createLevel = [](int level, bool music) { return GameSence2::createScene(level, music); },
+    .createLevel = &GameSence2::createScene,
 };
 
 struct Level {
@@ -48,14 +45,6 @@ const char* GameSence2::imageOfKind(int kind) {
         default: return "game2_qiezi.png";
     }
 }
-
-Scene* GameSence2::createScene(int level, bool restartMusic) {
-    id = level;
-    isChangeMusic = restartMusic;
-    return makeSceneWith<GameSence2>();
-}
-
-GameSence2* GameSence2::create() { return createAndInit<GameSence2>(); }
 
 bool GameSence2::init() {
     if (!MiniGameFrame::init()) return false;
@@ -159,9 +148,7 @@ void GameSence2::moveToLanziCallback(Node* vegetable) {
     playEffect("ef_gamebtn.mp3");
     runAnimOnce("bigboom_", 3, 17, 10, 0.35f, 0.15f);
     if (++landedCount == wantedQuantity) {
-        std::snprintf(buf, sizeof buf, "%s%d%s", "answer_right", 4 + std::rand() % 3, ".mp3");
-        playEffect(buf);
-        runAction(Sequence::create(DelayTime::create(2.0f), CallFuncN::create([this](Node* n) { moveToLanziCallback2(n); })));
+        cheerThenNextLevel(this, [this] { moveToLanziCallback2(this); });
     }
 }
 

@@ -4,15 +4,10 @@
 #include <map>
 #include <vector>
 
-#include "catalogue/MiniGameFrame.h"
+#include "games/frame/LevelledGame.h"
 
-class GameSence2 : public MiniGameFrame {
+class GameSence2 : public LevelledGame<GameSence2> {
 public:
-    static int id;
-    static bool isChangeMusic;
-
-    static eng::Scene* createScene(int level, bool restartMusic);
-    static GameSence2* create();
     bool init() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

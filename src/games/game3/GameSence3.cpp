@@ -6,8 +6,6 @@
 
 using namespace eng;
 
-int GameSence3::id = 1;
-
 namespace {
 constexpr float kPtm = 40.0f;  // screen points per metre
 constexpr int16 kHeroGroup = 2;
@@ -38,13 +36,6 @@ const GameFrameConfig kFrame = {
     .createLevel = [](int level, bool) { return GameSence3::createScene(level); },
 };
 }  // namespace
-
-Scene* GameSence3::createScene(int level) {
-    id = level;
-    return makeSceneWith<GameSence3>();
-}
-
-GameSence3* GameSence3::create() { return createAndInit<GameSence3>(); }
 
 GameSence3::GameSence3() = default;
 
@@ -258,10 +249,7 @@ void GameSence3::runFinish() {
 }
 
 void GameSence3::runFinishCallBack() {
-    std::snprintf(buf, sizeof buf, "%s%d%s", "answer_right", 4 + std::rand() % 3, ".mp3");
-    playEffect(buf);
-    Node* target = hero ? static_cast<Node*>(hero) : this;
-    target->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { runFinishCallBack2(); })));
+    cheerThenNextLevel(hero, [this] { runFinishCallBack2(); });
 }
 
 void GameSence3::runFinishCallBack2() { onLevelWon(); }

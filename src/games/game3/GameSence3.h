@@ -7,17 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "catalogue/MiniGameFrame.h"
+#include "app/LevelScene.h"
+#include "games/frame/MiniGameFrame.h"
 #include "games/PhysicsWorld.h"
 #include "games/game3/Game3Enemy.h"
 #include "games/game3/Game3Hero.h"
 
-class GameSence3 : public MiniGameFrame, public b2ContactListener {
+class GameSence3 : public LevelScene<GameSence3, MiniGameFrame>, public b2ContactListener {
 public:
-    static int id;
-
-    static eng::Scene* createScene(int level);
-    static GameSence3* create();
     GameSence3();
     ~GameSence3() override;
     bool init() override;

@@ -7,9 +7,6 @@
 
 using namespace eng;
 
-int GameSence4::id = 1;
-bool GameSence4::isChangeMusic = true;
-
 namespace {
 
 const GameFrameConfig kGame4 = {
@@ -22,7 +19,7 @@ const GameFrameConfig kGame4 = {
     .stopEffectsOnLeave = false,
     .music = "bgmusic_game4.mp3",
     .musicVolume = 0.5f,
-    .createLevel = [](int level, bool music) { return GameSence4::createScene(level, music); },
+    .createLevel = &GameSence4::createScene,
 };
 
 struct Level {
@@ -54,14 +51,6 @@ int GameSence4::calcuate(int x, int operation, int y) {
         default: return y == 0 ? 0 : x / y;
     }
 }
-
-Scene* GameSence4::createScene(int level, bool restartMusic) {
-    id = level;
-    isChangeMusic = restartMusic;
-    return makeSceneWith<GameSence4>();
-}
-
-GameSence4* GameSence4::create() { return createAndInit<GameSence4>(); }
 
 bool GameSence4::init() {
     if (!MiniGameFrame::init()) return false;

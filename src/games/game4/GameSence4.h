@@ -3,15 +3,10 @@
 #pragma once
 #include <vector>
 
-#include "catalogue/MiniGameFrame.h"
+#include "games/frame/LevelledGame.h"
 
-class GameSence4 : public MiniGameFrame {
+class GameSence4 : public LevelledGame<GameSence4> {
 public:
-    static int id;
-    static bool isChangeMusic;
-
-    static eng::Scene* createScene(int level, bool restartMusic);
-    static GameSence4* create();
     bool init() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

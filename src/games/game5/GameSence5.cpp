@@ -8,9 +8,6 @@
 
 using namespace eng;
 
-int GameSence5::id = 1;
-bool GameSence5::isChangeMusic = true;
-
 namespace {
 
 const GameFrameConfig kGame5 = {
@@ -23,7 +20,7 @@ const GameFrameConfig kGame5 = {
     .stopEffectsOnLeave = false,
     .music = "bgmusic_game5.mp3",
     .musicVolume = 0.5f,
-    .createLevel = [](int level, bool music) { return GameSence5::createScene(level, music); },
+    .createLevel = &GameSence5::createScene,
 };
 
 constexpr float kX1[4] = {40, 60, 40, 60}, kY1[4] = {55, 55, 20, 20};
@@ -31,14 +28,6 @@ constexpr float kX2[8] = {20, 40, 60, 80, 20, 40, 60, 80}, kY2[8] = {55, 55, 55,
 constexpr float kX3[4] = {26, 42, 58, 74}, kY3[4] = {68, 50, 32, 14};
 
 }  // namespace
-
-Scene* GameSence5::createScene(int level, bool restartMusic) {
-    id = level;
-    isChangeMusic = restartMusic;
-    return makeSceneWith<GameSence5>();
-}
-
-GameSence5* GameSence5::create() { return createAndInit<GameSence5>(); }
 
 void GameSence5::randomArrayOrder(int* array, int length) {
     for (int j = 0; j < length; ++j) {
@@ -160,11 +149,8 @@ void GameSence5::turnCallback2CheckRight() {
         firstOpen = secondOpen = nullptr;
         openCount = turnedCount = 0;
         if (matchedCount == cardCount) {
-            std::snprintf(buf, sizeof buf, "%s%d%s", "answer_right", 4 + std::rand() % 3, ".mp3");
-            playEffect(buf);
-            if (levelLabel)
-                levelLabel->runAction(Sequence::create(DelayTime::create(2.0f),
-                                                       CallFunc::create([this] { turnCallback3ChangeGate(); })));
+            // Without a counter label the wait runs on the layer: the level is still won.
+            cheerThenNextLevel(levelLabel, [this] { turnCallback3ChangeGate(); });
         }
     } else {
         turnBack(firstOpen);

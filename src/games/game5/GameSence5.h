@@ -4,15 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "catalogue/MiniGameFrame.h"
+#include "games/frame/LevelledGame.h"
 
-class GameSence5 : public MiniGameFrame {
+class GameSence5 : public LevelledGame<GameSence5> {
 public:
-    static int id;
-    static bool isChangeMusic;
-
-    static eng::Scene* createScene(int level, bool restartMusic);
-    static GameSence5* create();
     bool init() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
-#include "catalogue/GateSence.h"
+#include "app/LevelProgress.h"
+#include "app/Routes.h"
+#include "app/SceneStatics.h"
 
 using namespace eng;
 
-int Game525GateSence::itemNo = 1;
-bool Game525GateSence::isAutoPlay = false;
+int Game525GateSence::itemNo = SceneStatics::keep(Game525GateSence::itemNo, 1);
+bool Game525GateSence::isAutoPlay = SceneStatics::keep(Game525GateSence::isAutoPlay, false);
 
 namespace {
 const char* kChineseVoice = "game525_objcn_%d.mp3";
@@ -206,7 +208,6 @@ void Game525GateSence::keyback() {
     if (!beginLeaving()) return;
     playButtonSound();
     unscheduleUpdate();
-    UserDefault* store = UserDefault::getInstance();
-    store->setIntegerForKey("itemId_game525", current);
-    goTo(GateSence::createScene(store->getIntegerForKey("savedItemNo", 1)), SceneTransition::FlipX);
+    LevelProgress::store("itemId_game525", current);
+    goTo(Routes::gameList(), SceneTransition::FlipX);
 }

@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "app/GameUtil.h"
-#include "catalogue/Game552GateSence.h"
+#include "app/Routes.h"
+#include "app/SceneStatics.h"
 
 using namespace eng;
 
-int GameSence552::id = 1;
-int GameSence552::suiPianNum = 4;
+int GameSence552::id = SceneStatics::keep(GameSence552::id, 1);
+int GameSence552::suiPianNum = SceneStatics::keep(GameSence552::suiPianNum, 4);
 
 namespace {
 const float kRowX[4] = {20, 40, 60, 80};
@@ -154,7 +155,7 @@ void GameSence552::keyback() {
     AudioEngine::getInstance()->stopAllEffects();
     playButtonSound();
     // Back to the page that holds this picture.
-    goTo(Game552GateSence::createScene((id - 1) / 10 + 1, true), SceneTransition::FadeDown);
+    goTo(Routes::game552Levels((id - 1) / 10 + 1, true), SceneTransition::FadeDown);
 }
 
 // ---- solving --------------------------------------------------------------------------------------

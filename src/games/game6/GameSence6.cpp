@@ -8,9 +8,6 @@
 
 using namespace eng;
 
-int GameSence6::id = 1;
-bool GameSence6::isChangeMusic = true;
-
 namespace {
 constexpr int kLevels = 6;
 // Slot heights in per mille of the window height, slot 1 on top, slot 7 at the bottom.
@@ -34,18 +31,14 @@ const GameFrameConfig kFrame = {
     .stopEffectsOnLeave = false,
     .music = "bgmusic_game2.mp3",  // shared with the vegetable basket
     .musicVolume = 0.5f,
-    .createLevel = [](int level, bool restartMusic) { return GameSence6::createScene(level, restartMusic); },
+    .createLevel = &GameSence6::createScene,
 };
 }  // namespace
 
 Scene* GameSence6::createScene(int level, bool restartMusic) {
     // The level comes from the store: a damaged value would build that many rings.
-    id = std::clamp(level, 1, kLevels);
-    isChangeMusic = restartMusic;
-    return makeSceneWith<GameSence6>();
+    return LevelledGame::createScene(std::clamp(level, 1, kLevels), restartMusic);
 }
-
-GameSence6* GameSence6::create() { return createAndInit<GameSence6>(); }
 
 bool GameSence6::init() {
     if (!MiniGameFrame::init()) return false;
@@ -217,10 +210,8 @@ void GameSence6::onTouchEnded(Touch* touch, Event*) {
         moveRing(dragRing->getTag(), dragFromTower, target);
         if (isGameWin()) {
             isWin = true;
-            std::snprintf(buf, sizeof buf, "%s%d%s", "answer_right", 4 + std::rand() % 3, ".mp3");
-            playEffect(buf);
-            if (Node* label = getLevelLabel())
-                label->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { changGate(); })));
+            // Without a counter label the wait runs on the layer: the level is still won.
+            cheerThenNextLevel(getLevelLabel(), [this] { changGate(); });
         }
     }
     dragRing = nullptr;

@@ -4,15 +4,11 @@
 #include <map>
 #include <vector>
 
-#include "catalogue/MiniGameFrame.h"
+#include "games/frame/LevelledGame.h"
 
-class GameSence6 : public MiniGameFrame {
+class GameSence6 : public LevelledGame<GameSence6> {
 public:
-    static int id;
-    static bool isChangeMusic;
-
     static eng::Scene* createScene(int level, bool restartMusic);
-    static GameSence6* create();
     bool init() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

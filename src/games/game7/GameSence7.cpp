@@ -7,9 +7,6 @@
 
 using namespace eng;
 
-int GameSence7::id = 1;
-bool GameSence7::isChangeMusic = true;
-
 namespace {
 constexpr float kPtm = 15.0f;  // screen points per metre
 constexpr float kCell = 15.0f;  // design points per map tile
@@ -34,17 +31,9 @@ const GameFrameConfig kFrame = {
     .stopEffectsOnLeave = true,
     .music = "bgmusic_game3.mp3",  // shared with the bubble chase
     .musicVolume = 0.5f,
-    .createLevel = [](int level, bool restartMusic) { return GameSence7::createScene(level, restartMusic); },
+    .createLevel = &GameSence7::createScene,
 };
 }  // namespace
-
-Scene* GameSence7::createScene(int level, bool restartMusic) {
-    id = level;
-    isChangeMusic = restartMusic;
-    return makeSceneWith<GameSence7>();
-}
-
-GameSence7* GameSence7::create() { return createAndInit<GameSence7>(); }
 
 GameSence7::GameSence7() = default;
 
@@ -275,11 +264,7 @@ void GameSence7::runFinish() {
 }
 
 void GameSence7::runFinishCallBack() {
-    std::snprintf(buf, sizeof buf, "%s%d%s", "answer_right", 4 + std::rand() % 3, ".mp3");
-    playEffect(buf);
-    Node* label = getLevelLabel();
-    if (!label) label = this;
-    label->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { runFinishCallBack2(); })));
+    cheerThenNextLevel(getLevelLabel(), [this] { runFinishCallBack2(); });
 }
 
 void GameSence7::runFinishCallBack2() { onLevelWon(); }

@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/MiniGameFrame.h"
+#include "games/frame/LevelledGame.h"
 #include "games/PhysicsWorld.h"
 #include "games/game7/Game7Eat.h"
 #include "games/game7/Game7Hero.h"
 
-class GameSence7 : public MiniGameFrame, public b2ContactListener {
+class GameSence7 : public LevelledGame<GameSence7>, public b2ContactListener {
 public:
-    static int id;
-    static bool isChangeMusic;
-
-    static eng::Scene* createScene(int level, bool restartMusic);
-    static GameSence7* create();
     GameSence7();
     ~GameSence7() override;
     bool init() override;

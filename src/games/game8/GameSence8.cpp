@@ -6,9 +6,6 @@
 
 using namespace eng;
 
-int GameSence8::id = 1;
-bool GameSence8::isChangeMusic = true;
-
 namespace {
 struct LevelParams {
     int target;
@@ -39,17 +36,9 @@ const GameFrameConfig kFrame = {
     .stopEffectsOnLeave = false,
     .music = "bgmusic_game5.mp3",  // shared with the memory cards
     .musicVolume = 0.5f,
-    .createLevel = [](int level, bool restartMusic) { return GameSence8::createScene(level, restartMusic); },
+    .createLevel = &GameSence8::createScene,
 };
 }  // namespace
-
-Scene* GameSence8::createScene(int level, bool restartMusic) {
-    id = level;
-    isChangeMusic = restartMusic;
-    return makeSceneWith<GameSence8>();
-}
-
-GameSence8* GameSence8::create() { return createAndInit<GameSence8>(); }
 
 bool GameSence8::init() {
     if (!MiniGameFrame::init()) return false;
@@ -199,11 +188,7 @@ void GameSence8::runFinish() {
 }
 
 void GameSence8::runFinishCallBack() {
-    std::snprintf(buf, sizeof buf, "%s%d%s", "answer_right", 4 + std::rand() % 3, ".mp3");
-    playEffect(buf);
-    Node* label = getLevelLabel();
-    if (!label) label = this;
-    label->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { runFinishCallBack2(); })));
+    cheerThenNextLevel(getLevelLabel(), [this] { runFinishCallBack2(); });
 }
 
 void GameSence8::runFinishCallBack2() { onLevelWon(); }

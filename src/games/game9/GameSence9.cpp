@@ -4,9 +4,6 @@
 
 using namespace eng;
 
-int GameSence9::id = 1;
-bool GameSence9::isChangeMusic = true;
-
 namespace {
 // Key centres in percent of the window width: eight equal columns.
 constexpr float kKeyX[8] = {6.25f, 18.75f, 31.25f, 43.75f, 56.25f, 68.75f, 81.25f, 93.75f};
@@ -22,14 +19,6 @@ const GameFrameConfig kFrame = {
     .createLevel = [](int, bool restartMusic) { return GameSence9::createScene(1, restartMusic); },
 };
 }  // namespace
-
-Scene* GameSence9::createScene(int level, bool restartMusic) {
-    id = level;
-    isChangeMusic = restartMusic;
-    return makeSceneWith<GameSence9>();
-}
-
-GameSence9* GameSence9::create() { return createAndInit<GameSence9>(); }
 
 bool GameSence9::init() {
     if (!MiniGameFrame::init()) return false;

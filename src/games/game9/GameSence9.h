@@ -5,16 +5,12 @@
 #pragma once
 #include <vector>
 
-#include "catalogue/MiniGameFrame.h"
+#include "games/frame/LevelledGame.h"
 
-class GameSence9 : public MiniGameFrame {
+class GameSence9 : public LevelledGame<GameSence9> {
 public:
     // Kept for the common game interface; this game has no levels and reads neither.
-    static int id;
-    static bool isChangeMusic;
 
-    static eng::Scene* createScene(int level, bool restartMusic);
-    static GameSence9* create();
     bool init() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

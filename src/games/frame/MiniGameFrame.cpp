@@ -1,9 +1,10 @@
-#include "catalogue/MiniGameFrame.h"
+#include "games/frame/MiniGameFrame.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/GameUtil.h"
-#include "catalogue/GateSence.h"
+#include "app/LevelProgress.h"
 
 using namespace eng;
 
@@ -54,8 +55,7 @@ void MiniGameFrame::initFrame(const GameFrameConfig& cfg, int lvl) {
 
 void MiniGameFrame::storeLevel() {
     if (!config || config->gameNo <= 0) return;
-    std::snprintf(buf, sizeof buf, "game%d_need_visit_gateid", config->gameNo);
-    UserDefault::getInstance()->setIntegerForKey(buf, level);
+    LevelProgress::storeLevel(config->gameNo, level);
 }
 
 void MiniGameFrame::addBackButton() {
@@ -191,6 +191,13 @@ void MiniGameFrame::onLevelWon() {
     }
 }
 
+void MiniGameFrame::cheerThenNextLevel(Node* host, std::function<void()> then) {
+    std::snprintf(buf, sizeof buf, "%s%d%s", "answer_right", 4 + std::rand() % 3, ".mp3");
+    playEffect(buf);
+    if (!then) then = [this] { onLevelWon(); };
+    (host ? host : this)->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create(std::move(then))));
+}
+
 void MiniGameFrame::showResult(bool) {
     playEffect("result_success.mp3");
     addSprite("resultbg.png", 50, 50, 1.0f, 3);
@@ -223,8 +230,7 @@ void MiniGameFrame::keyback() {
     leaving = true;
     if (config && config->stopEffectsOnLeave) AudioEngine::getInstance()->stopAllEffects();
     playButtonSound();
-    const int item = UserDefault::getInstance()->getIntegerForKey("savedItemNo", 1);
-    goTo(GateSence::createScene(item), SceneTransition::FadeDown, 1.0f);
+    goTo(config && config->back ? config->back() : Routes::gameList(), SceneTransition::FadeDown, 1.0f);
 }
 
 void MiniGameFrame::onKeyReleased(KeyCode keyCode, Event*) {

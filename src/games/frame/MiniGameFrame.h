@@ -32,15 +32,19 @@
 //       ... the game's own taps ...
 //   }
 //
-//   ... when the level is won:  onLevelWon();      // next level, or the result dialog
+//   ... when the level is won:  cheerThenNextLevel();  // cheer, 2 s, then onLevelWon():
+//                                                       // next level, or the result dialog
 //
 // `keyback()` and `onKeyReleased` (Back key) are the frame's; a game overrides them only
-// to add to them. The game keeps its own statics (`id`, `isChangeMusic`) and its
-// `createScene`; the frame rebuilds levels through `createLevel`.
+// to add to them. The statics (`id`, `isChangeMusic`), `createScene` and `create` come
+// from `LevelledGame<T>` (games/frame/LevelledGame.h); the frame rebuilds levels through
+// `createLevel`.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/Routes.h"
 #include "app/SenceBase.h"
 
 // One game's row of the frame's table. Positions are (x %, y %): of the window for
@@ -72,6 +76,8 @@ struct GameFrameConfig {
     // Builds the scene of `level` with the music flag; used for level changes, the
     // level-select dialog and retry.
     eng::Scene* (*createLevel)(int level, bool restartMusic) = nullptr;
+    // The way back (back button, Back key, the result's main button).
+    eng::Scene* (*back)() = Routes::gameList;
 };
 
 // Level buttons of the common layouts.
@@ -109,6 +115,10 @@ public:
     // The level is won: the next level through a page turn, or after the last one the
     // result dialog, once.
     void onLevelWon();
+    // The ending the games share: a cheer ("answer_right4.mp3" to "answer_right6.mp3")
+    // now, then 2 s later `then` (onLevelWon when empty). The wait runs on `host`, so
+    // it ends with that node; with no host it runs on the layer.
+    void cheerThenNextLevel(eng::Node* host = nullptr, std::function<void()> then = {});
     void showResult(bool success);
     void onSelectGateButtonClicked(eng::Ref* sender, eng::ui::TouchEventType type);
     void keyback() override;

@@ -1,0 +1,82 @@
+// The only file that includes the concrete screens.
+#include "app/Routes.h"
+
+#include "app/LevelProgress.h"
+#include "app/LoadingSence.h"
+#include "catalogue/Game302GateSence.h"
+#include "catalogue/Game552GateSence.h"
+#include "catalogue/Game580GateSence.h"
+#include "catalogue/Game663GateSence.h"
+#include "catalogue/GateSence.h"
+#include "games/game1/GameSence1.h"
+#include "games/game2/GameSence2.h"
+#include "games/game3/GameSence3.h"
+#include "games/game4/GameSence4.h"
+#include "games/game5/GameSence5.h"
+#include "games/game6/GameSence6.h"
+#include "games/game7/GameSence7.h"
+#include "games/game8/GameSence8.h"
+#include "games/game9/GameSence9.h"
+#include "games/game525/Game525GateSence.h"
+#include "games/game552/GameSence552.h"
+#include "menu/FangChenMiSetSence.h"
+#include "menu/MenuSence.h"
+#include "personal/AccountUpdateSence.h"
+#include "personal/AccountUpdateTsjbSence.h"
+#include "personal/CheHuiYszcSence.h"
+#include "personal/CommentSence.h"
+#include "personal/DelAccountSence.h"
+#include "personal/JubaoSence.h"
+#include "personal/MyCollectInfoSence.h"
+#include "personal/MySence.h"
+#include "personal/XinXiGengZhengSence.h"
+#include "writing/GameSence10.h"
+#include "writing/GameSence10Record.h"
+#include "writing/GameSence10RecordDetail.h"
+#include "writing/GameSence10Write.h"
+
+using eng::Scene;
+
+namespace Routes {
+
+Scene* loading() { return LoadingSence::createScene(); }
+Scene* menu() { return MenuSence::createScene(); }
+Scene* playTimeSettings() { return FangChenMiSetSence::createScene(); }
+
+Scene* gameList(int entry) { return GateSence::createScene(entry); }
+Scene* gameList() { return GateSence::createScene(LevelProgress::savedItem()); }
+
+Scene* game1(int level, bool restartMusic) { return GameSence1::createScene(level, restartMusic); }
+Scene* game2(int level, bool restartMusic) { return GameSence2::createScene(level, restartMusic); }
+Scene* game3(int level) { return GameSence3::createScene(level); }
+Scene* game4(int level, bool restartMusic) { return GameSence4::createScene(level, restartMusic); }
+Scene* game5(int level, bool restartMusic) { return GameSence5::createScene(level, restartMusic); }
+Scene* game6(int level, bool restartMusic) { return GameSence6::createScene(level, restartMusic); }
+Scene* game7(int level, bool restartMusic) { return GameSence7::createScene(level, restartMusic); }
+Scene* game8(int level, bool restartMusic) { return GameSence8::createScene(level, restartMusic); }
+Scene* game9(int level, bool restartMusic) { return GameSence9::createScene(level, restartMusic); }
+
+Scene* game302Levels(int page, bool restartMusic) { return Game302GateSence::createScene(page, restartMusic); }
+Scene* game580Levels(int page, bool restartMusic) { return Game580GateSence::createScene(page, restartMusic); }
+Scene* game552Levels(int page, bool restartMusic) { return Game552GateSence::createScene(page, restartMusic); }
+Scene* game663Levels(int page, bool restartMusic) { return Game663GateSence::createScene(page, restartMusic); }
+
+Scene* vocabulary(int item, bool autoPlay) { return Game525GateSence::createScene(item, autoPlay); }
+Scene* game552(int pictureId) { return GameSence552::createScene(pictureId); }
+
+Scene* writingHub() { return GameSence10::createScene(); }
+Scene* writing() { return GameSence10Write::createScene(); }
+Scene* records() { return GameSence10Record::createScene(); }
+Scene* recordDetail(int recordId) { return GameSence10RecordDetail::createScene(recordId); }
+
+Scene* personalCentre() { return MySence::createScene(); }
+Scene* commentForm() { return CommentSence::createScene(); }
+Scene* complaintForm() { return JubaoSence::createScene(); }
+Scene* accountDeletion() { return DelAccountSence::createScene(); }
+Scene* correctionHub() { return XinXiGengZhengSence::createScene(); }
+Scene* commentCorrection() { return AccountUpdateSence::createScene(); }
+Scene* complaintCorrection() { return AccountUpdateTsjbSence::createScene(); }
+Scene* collectedInfo() { return MyCollectInfoSence::createScene(); }
+Scene* consentWithdrawal() { return CheHuiYszcSence::createScene(); }
+
+}  // namespace Routes

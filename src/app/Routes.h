@@ -1,0 +1,61 @@
+// The destinations of the screens, one function per screen that can be gone to. A
+// screen never includes the screen it leads to: it asks here for the scene, so a new
+// screen is one more function here instead of an include in every screen before it.
+// Each function builds the destination's scene with the arguments given (null when it
+// cannot be built); the caller replaces the running scene with it.
+#pragma once
+
+namespace eng {
+class Scene;
+}
+
+namespace Routes {
+
+// Start-up and menu.
+eng::Scene* loading();
+eng::Scene* menu();
+eng::Scene* playTimeSettings();
+
+// The game list, centred on `entry` (1-based), or on the entry stored as chosen last.
+eng::Scene* gameList(int entry);
+eng::Scene* gameList();
+
+// The first series, at a level, with the music flag of the game's `createScene`.
+eng::Scene* game1(int level, bool restartMusic);
+eng::Scene* game2(int level, bool restartMusic);
+eng::Scene* game3(int level);
+eng::Scene* game4(int level, bool restartMusic);
+eng::Scene* game5(int level, bool restartMusic);
+eng::Scene* game6(int level, bool restartMusic);
+eng::Scene* game7(int level, bool restartMusic);
+eng::Scene* game8(int level, bool restartMusic);
+eng::Scene* game9(int level, bool restartMusic);
+
+// The paged level lists of the second series, at a page, with the music flag.
+eng::Scene* game302Levels(int page, bool restartMusic);
+eng::Scene* game580Levels(int page, bool restartMusic);
+eng::Scene* game552Levels(int page, bool restartMusic);
+eng::Scene* game663Levels(int page, bool restartMusic);
+
+// The second series' screens.
+eng::Scene* vocabulary(int item, bool autoPlay);
+eng::Scene* game552(int pictureId);
+
+// Writing practice.
+eng::Scene* writingHub();
+eng::Scene* writing();
+eng::Scene* records();
+eng::Scene* recordDetail(int recordId);
+
+// The personal centre and its forms.
+eng::Scene* personalCentre();
+eng::Scene* commentForm();
+eng::Scene* complaintForm();
+eng::Scene* accountDeletion();
+eng::Scene* correctionHub();
+eng::Scene* commentCorrection();
+eng::Scene* complaintCorrection();
+eng::Scene* collectedInfo();
+eng::Scene* consentWithdrawal();
+
+}  // namespace Routes
