@@ -99,7 +99,8 @@ private:
     bool leavingStarted = false;
 };
 
-// The Part-1.2 class shape: createScene wraps one layer of type T in a new scene.
+// Every screen is one layer in a scene of its own: a scene change builds the next layer
+// fresh, so nothing of the screen left behind survives except the class statics.
 template <class T>
 eng::Scene* makeSceneWith() {
     eng::Scene* scene = eng::Scene::create();
