@@ -71,6 +71,7 @@ struct HttpClient::Impl {
             auto* response = new HttpResponse();
             response->request_ = request;
             perform(request, response, connectS, totalS, ca);
+            if (request->getSettledHook()) request->getSettledHook()(*response);
             deliver(request, response);
             {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -81,7 +82,8 @@ struct HttpClient::Impl {
     }
 
     static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        // Non-zero aborts the transfer: lets process exit end a slow request at once.
+        // Non-zero aborts the transfer: ends a request still running when the grace time
+        // of a shutdown is over.
         return static_cast<Impl*>(self)->abortTransfer.load() ? 1 : 0;
     }
 
@@ -191,21 +193,28 @@ struct HttpClient::Impl {
 namespace {
 HttpClient* gInstance = nullptr;
 std::mutex gInstanceMutex;
-
-// Joins the worker before static destructors run, whichever way the process ends normally.
-struct ExitGuard {
-    ~ExitGuard() { HttpClient::destroyInstance(); }
-} gExitGuard;
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
     std::lock_guard<std::mutex> lock(gInstanceMutex);
-    if (!gInstance) gInstance = new HttpClient();
+    if (!gInstance) {
+        gInstance = new HttpClient();
+        // Registered after curl_global_init has registered the TLS library's exit clean-up,
+        // so at exit this runs first (exit handlers run in reverse order): a program that
+        // leaves through exit() without stopping the client still stops it in time.
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            std::atexit([] { HttpClient::destroyInstance(); });
+        }
+    }
     return gInstance;
 }
 
-void HttpClient::destroyInstance() {
+void HttpClient::destroyInstance(double graceSeconds) {
     std::lock_guard<std::mutex> lock(gInstanceMutex);
+    if (!gInstance) return;
+    if (graceSeconds > 0) gInstance->waitIdle(graceSeconds);
     delete gInstance;
     gInstance = nullptr;
 }

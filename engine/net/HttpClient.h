@@ -35,6 +35,12 @@ public:
     using Callback = std::function<void(HttpRequest*, HttpResponse*)>;
     void setResponseCallback(Callback cb) { callback_ = std::move(cb); }
     const Callback& getCallback() const { return callback_; }
+    // Runs on the HTTP worker as soon as the transfer is over, before the completion is
+    // queued for the main thread: for work that must not be lost when the app ends before
+    // the completion runs (it must not touch scenes).
+    using SettledHook = std::function<void(const HttpResponse&)>;
+    void setSettledHook(SettledHook hook) { settled_ = std::move(hook); }
+    const SettledHook& getSettledHook() const { return settled_; }
 
 private:
     std::string url_, tag_;
@@ -42,6 +48,7 @@ private:
     std::vector<char> data_;
     std::vector<std::string> headers_;
     Callback callback_;
+    SettledHook settled_;
 };
 
 class HttpResponse : public Ref {
@@ -62,7 +69,11 @@ public:
 class HttpClient {
 public:
     static HttpClient* getInstance();
-    static void destroyInstance();
+    // Stops the worker and frees the client. Requests queued or in flight get up to
+    // `graceSeconds` (real time) to finish; then the transfer is aborted and the rest are
+    // dropped. Every way out of the program comes through here before the TLS library's
+    // own exit clean-up, which would otherwise pull its state from under a running post.
+    static void destroyInstance(double graceSeconds = 2.0);
     void send(HttpRequest* request);  // retains the request until its completion ran
     void setTimeoutForConnect(int seconds);
     void setTimeoutForRead(int seconds);

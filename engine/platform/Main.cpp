@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/storage/FileUtils.h"
@@ -44,8 +45,21 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 }  // namespace
 
+static int runOnce(int argc, char** argv, const ProgramInfo& info,
+                   std::function<std::unique_ptr<Application>()> factory);
+
+// Every way the app ends (its own end call, the window closed, SIGTERM, which the window
+// backend turns into a close) returns here: posts still under way get a bounded time to
+// finish before the process exits and the TLS library cleans up.
 int runProgram(int argc, char** argv, const ProgramInfo& info,
                std::function<std::unique_ptr<Application>()> factory) {
+    const int rc = runOnce(argc, argv, info, std::move(factory));
+    network::HttpClient::destroyInstance(2.0);
+    return rc;
+}
+
+static int runOnce(int argc, char** argv, const ProgramInfo& info,
+                   std::function<std::unique_ptr<Application>()> factory) {
     std::string dataDir, assetsDir, playFile;
     int width = 800, height = 480;
     bool headless = false, printStore = false;
