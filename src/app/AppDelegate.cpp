@@ -2,6 +2,7 @@
 
 #include "app/GameUtil.h"
 #include "app/Routes.h"
+#include "personal/Outbox.h"
 #include "engine/Engine.h"
 
 using namespace eng;
@@ -28,6 +29,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(0.025);
     director->runWithScene(Routes::loading());
+    // Requests that an earlier run could not deliver go out again from the start.
+    Outbox::get().resume();
     return true;
 }
 

@@ -2,8 +2,11 @@
 
 #include "app/Settings.h"
 #include "engine/platform/Platform.h"
+#include "personal/Outbox.h"
 
 void reportConsent(bool agreed) {
+    // Waiting form posts follow the same decision, whether or not a host hears of it.
+    Outbox::get().consentDecided(agreed);
     eng::HostBridge* bridge = eng::HostBridge::get();
     if (!bridge) return;
     void* activity = nullptr;
@@ -13,3 +16,5 @@ void reportConsent(bool agreed) {
         return;
     bridge->callVoidMethodBool(activity, "isUserAgreeYszc", "(Z)V", agreed);
 }
+
+void consentAskedAgain() { Outbox::get().consentAsked(); }

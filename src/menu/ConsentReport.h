@@ -4,3 +4,7 @@
 #pragma once
 
 void reportConsent(bool agreed);
+
+// The first-start dialog asks for consent again: until the user agrees, nothing that
+// needs consent leaves the app.
+void consentAskedAgain();

@@ -285,6 +285,7 @@ void MenuSence::setGroupVisible(std::vector<Node*>& group, bool visible) {
 void MenuSence::showFirstStartYszcAndYhxy() {
     setGroupVisible(firstNodes, true);
     firstShown = true;
+    consentAskedAgain();
 }
 void MenuSence::hideFirstStartYszcAndYhxy() {
     setGroupVisible(firstNodes, false);

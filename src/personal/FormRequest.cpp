@@ -1,7 +1,6 @@
 #include "personal/FormRequest.h"
 
-#include "app/Settings.h"
-#include "engine/net/HttpClient.h"
+#include "personal/Outbox.h"
 
 namespace formpost {
 
@@ -35,20 +34,6 @@ std::string body(const Pairs& pairs) {
     return out;
 }
 
-void post(const std::string& path, const Pairs& pairs) {
-    using namespace eng::network;
-    const std::string data = body(pairs);
-    auto* request = new (std::nothrow) HttpRequest();
-    if (!request) return;
-    request->setUrl(Settings::get().serviceEndpoint + path);
-    request->setRequestType(HttpRequest::Type::POST);
-    request->setRequestData(data.data(), data.size());
-    // The reply is not read; the form that sent it may be long gone when it comes.
-    request->setResponseCallback([](HttpRequest*, HttpResponse*) {});
-    HttpClient* client = HttpClient::getInstance();
-    client->setSSLVerification(Settings::get().caBundle);
-    client->send(request);
-    request->release();
-}
+void post(const std::string& path, const Pairs& pairs) { Outbox::get().add(path, body(pairs)); }
 
 }  // namespace formpost

@@ -1,7 +1,7 @@
 // The one request format of the personal centre: name=value pairs in a fixed order,
 // joined by "&", each value encoded as in an application/x-www-form-urlencoded form,
-// posted over HTTPS to the service endpoint setting plus a path. The reply is never
-// read and nothing waits for it.
+// posted over HTTPS to the service endpoint setting plus a path through the outbox,
+// which keeps it until the server has taken it. Nothing waits for the reply.
 #pragma once
 #include <string>
 #include <utility>
@@ -15,8 +15,8 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 // UTF-8 text, "&", "=", "+" and line breaks reach the server as one value each.
 std::string urlEncode(const std::string& value);
 std::string body(const Pairs& pairs);
-// Hands the post to the engine's HTTP client (its worker sends it; the certificate is
-// verified against the CA-bundle setting). Returns at once.
+// Stores the post in the outbox and sends it (the certificate is verified against the
+// CA-bundle setting). Returns at once.
 void post(const std::string& path, const Pairs& pairs);
 
 }  // namespace formpost

@@ -36,8 +36,8 @@ bool addExtension(X509* cert, int nid, const char* value) {
     return ok;
 }
 
-// A one-day self-signed certificate for 127.0.0.1 and localhost, good as its own CA.
-bool makeCertificate(EVP_PKEY** keyOut, X509** certOut) {
+// A one-day self-signed certificate for the given names, good as its own CA.
+bool makeCertificate(const std::string& names, EVP_PKEY** keyOut, X509** certOut) {
     EVP_PKEY* key = EVP_EC_gen("P-256");
     if (!key) return false;
     X509* cert = X509_new();
@@ -49,7 +49,7 @@ bool makeCertificate(EVP_PKEY** keyOut, X509** certOut) {
     X509_NAME* name = X509_get_subject_name(cert);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
     X509_set_issuer_name(cert, name);
-    bool ok = addExtension(cert, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost") &&
+    bool ok = addExtension(cert, NID_subject_alt_name, names.c_str()) &&
               addExtension(cert, NID_basic_constraints, "critical,CA:TRUE") &&
               addExtension(cert, NID_key_usage, "critical,digitalSignature,keyCertSign") &&
               addExtension(cert, NID_subject_key_identifier, "hash") && X509_sign(cert, key, EVP_sha256()) > 0;
@@ -81,6 +81,7 @@ struct HttpsTestServer::Impl {
     std::vector<RecordedRequest> requests;
     int status = 200;
     std::string body = "ok";
+    double delay = 0;
 
     void handle(const httplib::Request& req, httplib::Response& res) {
         RecordedRequest r;
@@ -92,22 +93,25 @@ struct HttpsTestServer::Impl {
         if (q != std::string::npos) r.query = req.target.substr(q + 1);
         int s;
         std::string b;
+        double wait;
         {
             std::lock_guard<std::mutex> lock(mutex);
             requests.push_back(std::move(r));
             s = status;
             b = body;
+            wait = delay;
         }
         arrived.notify_all();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         res.status = s;
         res.set_content(b, "text/plain");
     }
 };
 
-HttpsTestServer::HttpsTestServer() : impl_(std::make_unique<Impl>()) {
+HttpsTestServer::HttpsTestServer(const std::string& names) : impl_(std::make_unique<Impl>()) {
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
-    if (!makeCertificate(&key, &cert)) {
+    if (!makeCertificate(names, &key, &cert)) {
         std::fprintf(stderr, "test server: cannot make a certificate\n");
         return;
     }
@@ -160,6 +164,11 @@ void HttpsTestServer::setResponse(int status, const std::string& body) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->status = status;
     impl_->body = body;
+}
+
+void HttpsTestServer::setReplyDelay(double seconds) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->delay = seconds;
 }
 
 std::vector<RecordedRequest> HttpsTestServer::requests() const {

@@ -23,7 +23,9 @@ struct RecordedRequest {
 
 class HttpsTestServer {
 public:
-    HttpsTestServer();
+    // `names`: the subject alternative names of the certificate; the default covers both
+    // names the server is reached by.
+    explicit HttpsTestServer(const std::string& names = "IP:127.0.0.1,DNS:localhost");
     ~HttpsTestServer();
     HttpsTestServer(const HttpsTestServer&) = delete;
     HttpsTestServer& operator=(const HttpsTestServer&) = delete;
@@ -34,6 +36,8 @@ public:
     std::string caFile() const;   // PEM file of the server's certificate
     // Status and body of every later reply (default 200, "ok").
     void setResponse(int status, const std::string& body);
+    // Holds every later reply this long (real time) after the request was recorded.
+    void setReplyDelay(double seconds);
     std::vector<RecordedRequest> requests() const;
     // Waits (real time) until at least `count` requests have arrived.
     bool waitForRequests(size_t count, double seconds) const;

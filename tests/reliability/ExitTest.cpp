@@ -1,0 +1,195 @@
+// The real program, ended while a post is under way against a server that holds its
+// reply: every way out stops the HTTP client in time (no crash, no hang), and what the
+// server did not take stays in the outbox for the next start, also after a kill.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/HttpsTestServer.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Process {
+    pid_t pid = -1;
+    int status = 0;
+    double seconds = 0;
+    bool finished = false;
+    bool exitedCleanly() const { return finished && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+    std::string describe() const {
+        if (!finished) return "still running";
+        if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+        return "exit code " + std::to_string(WEXITSTATUS(status));
+    }
+};
+
+class ExitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/plumtally-exit-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root = tmpl;
+        data = root / "data";
+        fs::create_directories(data);
+        // A user who agreed to the privacy documents long ago.
+        std::ofstream(root / "consented.steps") << "set int appUseTime_new 5\nwait 0.1\n";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    std::string steps(const std::string& name, const std::string& text) {
+        const fs::path p = root / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    // Starts the program; `window` runs it with a real (off-screen) window instead of headless.
+    Process start(const std::string& endpoint, const std::string& stepFile, bool window = false) {
+        std::vector<std::string> args = {PLUMTALLY_BINARY, "--data-dir", data.string()};
+        if (!window) args.insert(args.end(), {"--headless", "--play", stepFile});
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back("PLUMTALLY_SERVICE_ENDPOINT=" + endpoint);
+        env.push_back("PLUMTALLY_CA_BUNDLE=" + server.caFile());
+        env.push_back("SDL_VIDEODRIVER=offscreen");
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, (root / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        Process run;
+        began = Clock::now();
+        if (posix_spawn(&run.pid, PLUMTALLY_BINARY, &fa, nullptr, argv.data(), envp.data()) != 0) run.pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        return run;
+    }
+    // Waits up to `seconds` for the program to end; a program that hangs is killed.
+    void finish(Process& run, double seconds) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline) {
+            if (waitpid(run.pid, &run.status, WNOHANG) == run.pid) {
+                run.finished = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!run.finished) {
+            kill(run.pid, SIGKILL);
+            waitpid(run.pid, &run.status, 0);
+        }
+        run.seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    }
+    Process play(const std::string& endpoint, const std::string& stepFile, double seconds = 60) {
+        Process run = start(endpoint, stepFile);
+        finish(run, seconds);
+        return run;
+    }
+    size_t queued() {
+        size_t n = 0;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(data / "outbox", ec)) n += e.path().extension() == ".post";
+        return n;
+    }
+    std::string closedEndpoint() {
+        return "https://127.0.0.1:" + std::to_string(testsupport::HttpsTestServer::closedPort());
+    }
+    // Menu, personal centre, consent withdrawal, confirm, exit: the app ends 0.2 s later.
+    std::string withdrawal() {
+        return steps("withdraw.steps",
+                     "set int appUseTime_new 5\nwait 8\ntap 95 50\nwait 2\ntap 70 20\nwait 2\n"
+                     "tap 35 10\nwait 0.5\ntap 50 22\nwait 1\n");
+    }
+    // Menu, personal centre, feedback, typed text, commit; then play on for `seconds`.
+    std::string feedback(double seconds) {
+        return steps("feedback.steps", "set int appUseTime_new 5\nwait 8\ntap 95 50\nwait 2\ntap 30 60\nwait 2\n"
+                                       "tap 50 40\ntype kept words\ntap 35 10\nwait " +
+                                           std::to_string(seconds) + "\n");
+    }
+
+    testsupport::HttpsTestServer server;
+    fs::path root, data;
+    Clock::time_point began;
+};
+
+TEST_F(ExitTest, WithdrawalWhileItsPostIsHeldEndsCleanlyAndTheRequestArrives) {
+    server.setReplyDelay(1.0);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        server.clear();
+        Process run = play(server.baseUrl(), withdrawal());
+        EXPECT_TRUE(run.exitedCleanly()) << run.describe();
+        ASSERT_EQ(server.requests().size(), 1u);
+        EXPECT_EQ(server.requests()[0].path, "/app/delAccount.php");
+        EXPECT_EQ(queued(), 0u) << "the server took it before the end";
+    }
+}
+
+// A reply held past the two seconds the end allows: the end does not wait for it, and the
+// request is sent again at the next start.
+TEST_F(ExitTest, AnEndThatCannotWaitForTheReplyKeepsTheRequestForTheNextStart) {
+    server.setReplyDelay(6.0);
+    Process run = play(server.baseUrl(), withdrawal());
+    EXPECT_TRUE(run.exitedCleanly()) << run.describe();
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(queued(), 1u);
+
+    server.setReplyDelay(0);
+    server.clear();
+    run = play(server.baseUrl(), steps("idle.steps", "wait 3\n"));
+    EXPECT_TRUE(run.exitedCleanly()) << run.describe();
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(queued(), 0u);
+}
+
+TEST_F(ExitTest, ARequestSurvivesAKillAndArrivesOnceTheServerIsReachable) {
+    Process run = start(closedEndpoint(), feedback(100000));
+    for (int i = 0; i < 3000 && queued() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(queued(), 1u) << "the feedback is on disk while the app runs";
+    kill(run.pid, SIGKILL);
+    finish(run, 10);
+    ASSERT_TRUE(WIFSIGNALED(run.status));
+
+    run = play(server.baseUrl(), steps("idle.steps", "wait 3\n"));
+    EXPECT_TRUE(run.exitedCleanly()) << run.describe();
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].path, "/app/addComment.php");
+    EXPECT_NE(server.requests()[0].body.find("comment=kept+words"), std::string::npos) << server.requests()[0].body;
+    EXPECT_EQ(queued(), 0u);
+}
+
+// The window backend: SIGTERM (and a closed window, which arrives the same way) while a post
+// from the outbox is held by the server.
+TEST_F(ExitTest, SigtermWhileAPostIsHeldEndsTheWindowCleanly) {
+    Process queuedRun = play(closedEndpoint(), feedback(1));
+    ASSERT_TRUE(queuedRun.exitedCleanly()) << queuedRun.describe();
+    ASSERT_EQ(queued(), 1u);
+
+    server.setReplyDelay(1.0);
+    Process run = start(server.baseUrl(), "", true);
+    ASSERT_TRUE(server.waitForRequests(1, 30)) << "the waiting post goes out at the start";
+    kill(run.pid, SIGTERM);
+    finish(run, 10);
+    EXPECT_TRUE(run.exitedCleanly()) << run.describe();
+    EXPECT_EQ(queued(), 0u);
+}
+
+}  // namespace
