@@ -2,13 +2,12 @@
 // composition shown after the text, and a blinking caret while focused. Text arrives
 // through the event dispatcher's text hooks for whichever box has the focus; Backspace
 // and Return through the box's keyboard listener. Lengths count characters, not bytes.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
+#include "engine/platform/TextInput.h"
 #include "engine/ui/Widgets.h"
 
 namespace eng::ui {
@@ -111,7 +110,7 @@ EditBox::~EditBox() {
     delegate_ = nullptr;
     if (g_focused == this) {
         g_focused = nullptr;
-        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+        textinput::stop();
     }
     if (keyListener_) {
         if (keyListener_->isRegistered())
@@ -285,13 +284,11 @@ void EditBox::openKeyboard() {
     focused_ = true;
     g_focused = this;
     hookTextInput();
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    {
         // The IME's candidate window opens under the box.
         const Rect box = getNodeToWorldTransform().applyToRect(Rect(0, 0, getContentSize().width, getContentSize().height));
         const Vec2 topLeft = Director::getInstance()->convertToUI(Vec2(box.getMinX(), box.getMaxY()));
-        SDL_Rect rect{int(topLeft.x), int(topLeft.y), int(box.size.width), int(box.size.height)};
-        SDL_SetTextInputRect(&rect);
-        SDL_StartTextInput();
+        textinput::start(int(topLeft.x), int(topLeft.y), int(box.size.width), int(box.size.height));
     }
     blinkTime_ = 0;
     caret_->setVisible(true);
@@ -307,7 +304,7 @@ void EditBox::closeKeyboard() {
     focused_ = false;
     if (g_focused == this) g_focused = nullptr;
     composition_.clear();
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+    textinput::stop();
     unschedule("edit_box_caret");
     caret_->setVisible(false);
     refresh();
@@ -404,7 +401,7 @@ void EditBox::pressReturn() {
     focused_ = false;
     if (g_focused == this) g_focused = nullptr;
     composition_.clear();
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+    textinput::stop();
     unschedule("edit_box_caret");
     caret_->setVisible(false);
     refresh();

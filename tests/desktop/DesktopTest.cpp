@@ -1,0 +1,36 @@
+// What the desktop (and later the phone) sees of the game besides its screens: text input
+// only while an edit box has the focus, and the window title from the text table.
+#include "engine/Engine.h"
+#include "engine/platform/TextInput.h"
+#include "personal/CommentSence.h"
+#include "personal/FormSence.h"
+#include "tests/support/AppFixture.h"
+
+class DesktopTest : public AppFixture {
+protected:
+    void tapNode(const eng::Node* node) { driver().tapAt(driver().worldCenterOf(node)); }
+};
+
+TEST_F(DesktopTest, TextInputIsOnOnlyWhileAnEditBoxHasTheFocus) {
+    startToMenu();
+    EXPECT_FALSE(eng::textinput::isActive()) << "no keyboard at start";
+    ASSERT_TRUE(show(CommentSence::createScene()));
+    driver().advance(0.1);
+    EXPECT_FALSE(eng::textinput::isActive()) << "a form alone does not raise the keyboard";
+    auto* form = layer<FormSence>();
+    ASSERT_TRUE(form);
+    tapNode(form->getContentBox());
+    EXPECT_TRUE(eng::textinput::isActive()) << "on once the box has the focus";
+    driver().back();
+    EXPECT_TRUE(runUntilScreen("MySence") || runUntilScreen("MenuSence")) << driver().screenName();
+    EXPECT_FALSE(eng::textinput::isActive()) << "off after leaving the form";
+}
+
+TEST_F(DesktopTest, WindowTitleIsTheGamesNameFromTheTextTable) {
+    startToMenu();
+    const eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+    ASSERT_TRUE(view);
+    const std::string title = eng::Configuration::getInstance()->getString("app_title");
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(view->getViewName(), title);
+}
