@@ -5,7 +5,9 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 PY := /usr/bin/python3
 
-.PHONY: run test setup configure build assets bench sanitize tsan clean update-screenshots
+PREFIX ?= /usr/local
+
+.PHONY: run test setup configure build assets install deb bench sanitize tsan clean update-screenshots
 
 run: setup build assets
 	./$(BUILD)/plumtally --assets $(CURDIR)/build/assets
@@ -24,6 +26,10 @@ build: configure
 
 assets:
 	@if [ -f tools/assets/build_pack.py ]; then $(PY) tools/assets/build_pack.py --out build/assets; fi
+
+# The program, its asset pack, desktop entry, icons, app-store metadata and man page.
+install: setup build assets
+	cmake --install $(BUILD) --prefix $(abspath $(PREFIX))
 
 bench: setup build assets
 	@bash tools/run_benchmarks.sh $(BUILD)

@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl
   librsvg2-bin webp espeak-ng fluidsynth fluid-soundfont-gm sox libsox-fmt-mp3 lame
   fonts-lxgw-wenkai fonts-noto-cjk python3 python3-fonttools
+  desktop-file-utils appstream man-db
 )
 
 missing=()

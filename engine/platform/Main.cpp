@@ -9,6 +9,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/storage/AssetPack.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/Driver.h"
@@ -25,8 +26,11 @@ void printHelp(const ProgramInfo& info) {
         "  --help               show this help and exit\n"
         "  --version            show the version and exit\n"
         "  --data-dir DIR       folder for saved progress and records (default: the user's data folder)\n"
-        "  --assets DIR         folder of the asset pack (default: $PLUMTALLY_ASSETS, else the built pack)\n"
+        "  --assets DIR         folder of the asset pack (default: $PLUMTALLY_ASSETS, else\n"
+        "                       ../share/plumtally beside the program, else the checkout's build/assets)\n"
         "  --size WxH           window size in points (default: 800x480)\n"
+        "  --fullscreen         start full screen (F11 switches)\n"
+        "  --windowed           start in a window (the default)\n"
         "  --headless --play FILE\n"
         "                       play a step file without a window and print what it observes\n"
         "  --print-store        print the saved values as key=value lines and exit\n",
@@ -62,7 +66,7 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
                    std::function<std::unique_ptr<Application>()> factory) {
     std::string dataDir, assetsDir, playFile;
     int width = 800, height = 480;
-    bool headless = false, printStore = false;
+    bool headless = false, printStore = false, fullscreen = false;
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -94,6 +98,8 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
                 std::fprintf(stderr, "%s: bad size \"%s\" (expected e.g. 800x480)\n", info.name.c_str(), v);
                 return 2;
             }
+        } else if (a == "--fullscreen" || a == "--windowed") {
+            fullscreen = a == "--fullscreen";  // the last one given wins
         } else if (a == "--headless") {
             headless = true;
         } else if (a == "--play") {
@@ -108,10 +114,6 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
         }
     }
 
-    if (assetsDir.empty()) {
-        const char* env = std::getenv("PLUMTALLY_ASSETS");
-        assetsDir = env && *env ? env : PLUMTALLY_DEFAULT_ASSETS;
-    }
     FileUtils* fu = FileUtils::getInstance();
     if (!dataDir.empty()) fu->setWritablePath(dataDir);
 
@@ -119,6 +121,22 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
         for (auto& [k, v] : UserDefault::getInstance()->dumpAsText()) std::printf("%s=%s\n", k.c_str(), v.c_str());
         return 0;
     }
+
+    const bool windowed = !(headless || !playFile.empty());
+    const AssetPackLocation pack = locateAssetPack(assetsDir);
+    const AssetPackCheck check = checkAssetPack(pack.folder);
+    if (!check.usable) {
+        // Without its pack the game would open on an empty screen and log every picture:
+        // say once where we looked and how to build it, and do not pretend to have run.
+        const std::string msg = assetPackError(pack, check);
+        std::fprintf(stderr, "%s: %s\n", info.name.c_str(), msg.c_str());
+        if (windowed) showErrorWindow(info.title.empty() ? info.name : info.title, msg);
+        return 1;
+    }
+    if (check.missing > 0)
+        std::fprintf(stderr, "%s: the asset pack in %s lacks %d of its %d files; those pictures and sounds stay empty\n",
+                     info.name.c_str(), pack.folder.c_str(), check.missing, check.listed);
+    assetsDir = pack.folder;
 
     if (headless || !playFile.empty()) {
         if (playFile.empty()) {
@@ -151,6 +169,7 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
     wo.title = info.title.empty() ? info.name : info.title;
     wo.width = width;
     wo.height = height;
+    wo.fullscreen = fullscreen;
     return runWindow(wo, factory);
 }
 

@@ -15,6 +15,8 @@
 #include "engine/core/Texture.h"
 #include "engine/events/Events.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/TextInput.h"
+#include "engine/storage/FileUtils.h"
 
 namespace eng {
 
@@ -51,8 +53,10 @@ public:
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         if (!TTF_WasInit()) TTF_Init();
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
-                                   opt_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   opt_.height, flags);
         if (!window_) {
             std::fprintf(stderr, "plumtally: cannot open a window: %s\n", SDL_GetError());
             return false;
@@ -71,8 +75,20 @@ public:
         d->setRenderer(renderer_.get());
         d->setWinSize(Size(float(opt_.width), float(opt_.height)));
         d->setDrawEnabled(true);
-        SDL_StartTextInput();
+        textinput::stop();  // on again only while an edit box has the focus
         return true;
+    }
+
+    // The app names its view once it has read its text table (the title in the game's
+    // language), and the pack holds the icon; both are known only after the launch.
+    void dress() {
+        GLView* view = Director::getInstance()->getOpenGLView();
+        if (view && !view->getViewName().empty()) SDL_SetWindowTitle(window_, view->getViewName().c_str());
+        const std::string icon = FileUtils::getInstance()->fullPathForFilename("icon_64.png");
+        if (SDL_Surface* s = icon.empty() ? nullptr : IMG_Load(icon.c_str())) {
+            SDL_SetWindowIcon(window_, s);
+            SDL_FreeSurface(s);
+        }
     }
 
     ~Window() {
@@ -191,6 +207,10 @@ private:
 
 }  // namespace
 
+bool showErrorWindow(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 int runWindow(const WindowOptions& options, const std::function<std::unique_ptr<Application>()>& factory) {
     Window window(options);
     if (!window.open()) return 1;
@@ -199,6 +219,7 @@ int runWindow(const WindowOptions& options, const std::function<std::unique_ptr<
     if (!app) return 1;
     app->initGLContextAttrs();
     if (!app->applicationDidFinishLaunching()) return 1;
+    window.dress();
     int rc = window.run(app.get());
     Director::getInstance()->reset();
     AudioEngine::getInstance()->end();

@@ -12,9 +12,14 @@ class Application;
 struct WindowOptions {
     std::string title = "Plum Tally";
     int width = 800, height = 480;
+    bool fullscreen = false;
 };
 
 // Runs the app until it ends or the window is closed; returns the process exit code.
 int runWindow(const WindowOptions& options, const std::function<std::unique_ptr<Application>()>& factory);
+
+// Shows `message` in a window of its own for when the game itself cannot start; returns
+// false when there is no display to show it on.
+bool showErrorWindow(const std::string& title, const std::string& message);
 
 }  // namespace eng

@@ -24,6 +24,7 @@
 #include "engine/events/Events.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Headless.h"
+#include "engine/storage/AssetPack.h"
 #include "engine/storage/Configuration.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -90,12 +91,7 @@ Driver::Driver(DriverOptions options, AppFactory factory) : impl_(std::make_uniq
     impl_->opt = std::move(options);
     impl_->factory = std::move(factory);
     if (impl_->opt.assetsDir.empty()) {
-        const char* env = std::getenv("PLUMTALLY_ASSETS");
-#ifdef PLUMTALLY_DEFAULT_ASSETS
-        impl_->opt.assetsDir = env && *env ? env : PLUMTALLY_DEFAULT_ASSETS;
-#else
-        impl_->opt.assetsDir = env && *env ? env : "build/assets";
-#endif
+        impl_->opt.assetsDir = locateAssetPack("").folder;
     }
     if (impl_->opt.dataDir.empty()) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "plumtally-XXXXXX").string();

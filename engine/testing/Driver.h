@@ -18,7 +18,7 @@ class Scene;
 
 struct DriverOptions {
     std::string dataDir;    // writable folder; a fresh temporary folder when empty
-    std::string assetsDir;  // the built asset pack; default: PLUMTALLY_ASSETS or build/assets
+    std::string assetsDir;  // the built asset pack; default: found as the program finds it
     int width = 800, height = 480;
     unsigned seed = 1;      // srand/std::rand seed; virtual epoch start is fixed too
     double epochStart = 1767225600.0;  // 2026-01-01 00:00:00 UTC

@@ -25,7 +25,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     Configuration::getInstance()->loadConfigFile("strings.plist");
     Director* director = Director::getInstance();
-    if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("Plum Tally"));
+    // The view's name is the window title, in the game's language from the text table.
+    if (!director->getOpenGLView()) director->setOpenGLView(GLView::create(Configuration::getInstance()->getString("app_title")));
     director->setDisplayStats(false);
     director->setAnimationInterval(0.025);
     director->runWithScene(Routes::loading());

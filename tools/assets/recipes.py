@@ -7,6 +7,7 @@ import shutil
 import art
 import audio
 import common
+import desktop  # noqa: F401  (registers the program's icon)
 import maps
 import scenery  # noqa: F401  (registers the background recipe)
 import sheets   # noqa: F401  (registers the song-sheet and special recipes)
@@ -18,8 +19,8 @@ RECIPE_VERSION = "3"
 STAGES = ["text", "main", "font"]
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MODULE_OF = {"image": ["art.py", "scenery.py", "sheets.py"], "audio": ["audio.py"],
-             "map": ["maps.py"], "text": ["textpack.py"], "font": ["textpack.py"]}
+MODULE_OF = {"image": ["art.py", "scenery.py", "sheets.py", "desktop.py"], "audio": ["audio.py"],
+             "map": ["maps.py"], "text": ["textpack.py", "desktop.py"], "font": ["textpack.py"]}
 
 
 def stage_of(entry):
