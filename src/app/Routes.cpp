@@ -17,8 +17,10 @@
 #include "games/game7/GameSence7.h"
 #include "games/game8/GameSence8.h"
 #include "games/game9/GameSence9.h"
+#include "games/game302/GameSence302.h"
 #include "games/game525/Game525GateSence.h"
 #include "games/game552/GameSence552.h"
+#include "games/game663/Game663GameSence.h"
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"
 #include "personal/AccountUpdateSence.h"
@@ -61,6 +63,8 @@ Scene* game580Levels(int page, bool restartMusic) { return Game580GateSence::cre
 Scene* game552Levels(int page, bool restartMusic) { return Game552GateSence::createScene(page, restartMusic); }
 Scene* game663Levels(int page, bool restartMusic) { return Game663GateSence::createScene(page, restartMusic); }
 
+Scene* game302(int level) { return GameSence302::createScene(level); }
+Scene* game663(int level) { return Game663GameSence::createScene(level); }
 Scene* vocabulary(int item, bool autoPlay) { return Game525GateSence::createScene(item, autoPlay); }
 Scene* game552(int pictureId) { return GameSence552::createScene(pictureId); }
 

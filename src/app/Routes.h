@@ -38,6 +38,8 @@ eng::Scene* game552Levels(int page, bool restartMusic);
 eng::Scene* game663Levels(int page, bool restartMusic);
 
 // The second series' screens.
+eng::Scene* game302(int level);
+eng::Scene* game663(int level);
 eng::Scene* vocabulary(int item, bool autoPlay);
 eng::Scene* game552(int pictureId);
 

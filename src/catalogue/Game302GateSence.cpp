@@ -1,5 +1,6 @@
 #include "catalogue/Game302GateSence.h"
 
+#include "app/Routes.h"
 #include "app/SceneStatics.h"
 
 using namespace eng;
@@ -32,7 +33,7 @@ const PagedLevelConfig kRow = {
     .curentPageNo = &Game302GateSence::curentPageNo,
     .musicFlag = &Game302GateSence::changeBgMusic,
     .createPage = [](int page, bool music) { return Game302GateSence::createScene(page, music); },
-    .openEntry = [](int) { return PagedEntry{}; },
+    .openEntry = [](int level) { return PagedEntry{Routes::game302(level)}; },
 };
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "catalogue/Game663GateSence.h"
 
+#include "app/Routes.h"
 #include "app/SceneStatics.h"
 
 using namespace eng;
@@ -33,7 +34,7 @@ const PagedLevelConfig kRow = {
     .curentPageNo = &Game663GateSence::curentPageNo,
     .musicFlag = &Game663GateSence::changeBgMusic,
     .createPage = [](int page, bool music) { return Game663GateSence::createScene(page, music); },
-    .openEntry = [](int) { return PagedEntry{}; },
+    .openEntry = [](int level) { return PagedEntry{Routes::game663(level)}; },
 };
 }  // namespace
 
