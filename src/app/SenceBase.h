@@ -89,6 +89,19 @@ public:
     void blink(eng::Node* node);
     void rotate(eng::Node* node, float secondsPerHalfTurn = 2.0f);
     void scaleBigToSmallRepeat(eng::Node* node);
+    // Takes the sprites that have hidden themselves (their flight or rise is over) out of
+    // `sprites` and off the layer.
+    template <class Container>
+    static void removeHiddenSprites(Container& sprites) {
+        for (auto it = sprites.begin(); it != sprites.end();) {
+            if ((*it)->isVisible()) {
+                ++it;
+                continue;
+            }
+            (*it)->removeFromParent();
+            it = sprites.erase(it);
+        }
+    }
 
 protected:
     eng::Size winSize;

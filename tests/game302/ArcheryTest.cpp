@@ -12,31 +12,17 @@
 #include "catalogue/Game302GateSence.h"
 #include "engine/Engine.h"
 #include "games/game302/GameSence302.h"
-#include "tests/support/AppFixture.h"
+#include "tests/games/GamesTestSupport.h"
 
 namespace {
 // A tap that neither aims nor leaves: it shoots.
 constexpr float kShootX = 60, kShootY = 85;
 }  // namespace
 
-class Archery : public AppFixture {
+class Archery : public GameTest {
 protected:
-    void SetUp() override { startToMenu(); }
     GameSence302* game() { return dynamic_cast<GameSence302*>(driver().runningLayer()); }
-    GameSence302* open(int level) {
-        if (!show(GameSence302::createScene(level))) return nullptr;
-        driver().takeLog();
-        return game();
-    }
-    std::vector<std::string> effects() {
-        std::vector<std::string> out;
-        for (const eng::LoggedEvent& e : driver().takeLog())
-            if (e.category == "effect" && e.what.rfind("play ", 0) == 0) out.push_back(e.what.substr(5));
-        return out;
-    }
-    static long count(const std::vector<std::string>& list, const std::string& item) {
-        return std::count(list.begin(), list.end(), item);
-    }
+    GameSence302* open(int level) { return GameTest::open<GameSence302>(GameSence302::createScene(level)); }
 
     // The next balloon launched whose kind passes `wanted`, held still where it is
     // (a child waits for the balloon they want; the test keeps it from flying away).
@@ -100,7 +86,7 @@ TEST_F(Archery, TheAimTurnsInFiveDegreeStepsBetweenItsLimits) {
         driver().tapAt(up);
         driver().advance(0.1);
     }
-    EXPECT_EQ(count(effects(), "ef_gamebtn.mp3"), 6);
+    EXPECT_EQ(std::ranges::count(effects(), "ef_gamebtn.mp3"), 6);
     EXPECT_FLOAT_EQ(g->getArrow()->getRotation(), -30);
     EXPECT_FLOAT_EQ(g->getBow()->getRotation(), -30) << "bow and arm turn with the arrow";
     EXPECT_FLOAT_EQ(g->getLeftArm()->getRotation(), -30);
@@ -117,7 +103,7 @@ TEST_F(Archery, TheAimTurnsInFiveDegreeStepsBetweenItsLimits) {
     driver().tapAt(down);
     driver().advance(0.1);
     const auto sounds = effects();
-    EXPECT_EQ(count(sounds, "ef_cannot.mp3"), 1);
+    EXPECT_EQ(std::ranges::count(sounds, "ef_cannot.mp3"), 1);
     EXPECT_EQ(sounds.back(), "ef_cannot.mp3");
     EXPECT_FLOAT_EQ(g->getLeftArm()->getRotation(), 30);
 }
@@ -154,7 +140,7 @@ TEST_F(Archery, TheBombBalloonNeverTakesTheScoreBelowZero) {
     shootAt(bomb);
     EXPECT_EQ(g->getScore(), 0);
     EXPECT_EQ(g->getScoreLabel()->getString(), "0 / 100");
-    EXPECT_EQ(count(effects(), "ef_point_remove.mp3"), 1);
+    EXPECT_EQ(std::ranges::count(effects(), "ef_point_remove.mp3"), 1);
 }
 
 TEST_F(Archery, AHitSpeaksItsNumberAfterTheBurst) {
@@ -166,11 +152,11 @@ TEST_F(Archery, AHitSpeaksItsNumberAfterTheBurst) {
     shootAt(b);
     EXPECT_EQ(g->getScore(), kind);
     auto sounds = effects();
-    EXPECT_EQ(count(sounds, "game302_add_point.mp3"), 1);
-    EXPECT_EQ(count(sounds, "game302_" + std::to_string(kind) + ".mp3"), 0) << "not before the burst's frames";
+    EXPECT_EQ(std::ranges::count(sounds, "game302_add_point.mp3"), 1);
+    EXPECT_EQ(std::ranges::count(sounds, "game302_" + std::to_string(kind) + ".mp3"), 0) << "not before the burst's frames";
     driver().advance(0.7);
     sounds = effects();
-    EXPECT_EQ(count(sounds, "game302_" + std::to_string(kind) + ".mp3"), 1);
+    EXPECT_EQ(std::ranges::count(sounds, "game302_" + std::to_string(kind) + ".mp3"), 1);
 }
 
 TEST_F(Archery, TheWinWaitsForAWholeSecondAndAFallBackInItCancelsIt) {
@@ -210,14 +196,14 @@ TEST_F(Archery, TheLastTenSecondsTickAndTimeRunningOutLosesWithoutANextButton) {
     ASSERT_NE(g, nullptr);
     driver().advance(149.95);
     EXPECT_EQ(g->getRemainingTime(), 11);
-    EXPECT_EQ(count(effects(), "ef_clock2.mp3"), 0);
+    EXPECT_EQ(std::ranges::count(effects(), "ef_clock2.mp3"), 0);
     driver().advance(11.0);
     EXPECT_TRUE(g->isGameOver());
     EXPECT_FALSE(g->isWon());
     EXPECT_EQ(g->getRemainingTime(), 0);
     auto sounds = effects();
-    EXPECT_EQ(count(sounds, "ef_clock2.mp3"), 11) << "10 down to 0";
-    EXPECT_EQ(count(sounds, "result_fail.mp3"), 1);
+    EXPECT_EQ(std::ranges::count(sounds, "ef_clock2.mp3"), 11) << "10 down to 0";
+    EXPECT_EQ(std::ranges::count(sounds, "result_fail.mp3"), 1);
     ASSERT_NE(g->getMainButton(), nullptr);
     ASSERT_NE(g->getRetryButton(), nullptr);
     EXPECT_EQ(g->getNextButton(), nullptr);
@@ -243,7 +229,7 @@ TEST_F(Archery, ResultButtonsWaitForTheResultScreen) {
     EXPECT_TRUE(effects().empty());
     driver().advance(0.5);
     ASSERT_NE(g->getNextButton(), nullptr) << "won below the last level";
-    EXPECT_EQ(count(effects(), "result_success.mp3"), 1);
+    EXPECT_EQ(std::ranges::count(effects(), "result_success.mp3"), 1);
     driver().tapAt(driver().worldCenterOf(g->getNextButton()));
     ASSERT_TRUE(runUntilScreen("GameSence302", 3.0));
     EXPECT_EQ(GameSence302::id, 5);
@@ -301,6 +287,6 @@ TEST_F(Archery, BackLeavesOnceForTheLevelsPage) {
     driver().tapAt(driver().worldCenterOf(g->getBackButton()));
     driver().tapAt(driver().worldCenterOf(g->getBackButton()));
     driver().back();
-    EXPECT_EQ(count(effects(), "ef_btn.mp3"), 1);
+    EXPECT_EQ(std::ranges::count(effects(), "ef_btn.mp3"), 1);
     ASSERT_TRUE(runUntilScreen("Game302GateSence", 3.0));
 }

@@ -10,26 +10,12 @@
 #include "catalogue/Game663GateSence.h"
 #include "engine/Engine.h"
 #include "games/game663/Game663GameSence.h"
-#include "tests/support/AppFixture.h"
+#include "tests/games/GamesTestSupport.h"
 
-class WhackAMole : public AppFixture {
+class WhackAMole : public GameTest {
 protected:
-    void SetUp() override { startToMenu(); }
     Game663GameSence* game() { return dynamic_cast<Game663GameSence*>(driver().runningLayer()); }
-    Game663GameSence* open(int level) {
-        if (!show(Game663GameSence::createScene(level))) return nullptr;
-        driver().takeLog();
-        return game();
-    }
-    std::vector<std::string> effects() {
-        std::vector<std::string> out;
-        for (const eng::LoggedEvent& e : driver().takeLog())
-            if (e.category == "effect" && e.what.rfind("play ", 0) == 0) out.push_back(e.what.substr(5));
-        return out;
-    }
-    static long count(const std::vector<std::string>& list, const std::string& item) {
-        return std::count(list.begin(), list.end(), item);
-    }
+    Game663GameSence* open(int level) { return GameTest::open<Game663GameSence>(Game663GameSence::createScene(level)); }
     // The next hamster to come out that shows `number` (any number when 0).
     eng::Sprite* nextHamster(int number, double maxSeconds = 30) {
         Game663GameSence* g = game();
@@ -84,7 +70,7 @@ TEST_F(WhackAMole, LevelOneShowsOnlyOnesAndTwosAndOneWrongHitLoses) {
     whack(two);
     EXPECT_TRUE(g->isGameOver());
     EXPECT_FALSE(g->isWon());
-    EXPECT_EQ(count(effects(), "game663_game_fail.mp3"), 1);
+    EXPECT_EQ(std::ranges::count(effects(), "game663_game_fail.mp3"), 1);
     driver().advance(0.5);
     ASSERT_NE(g->getRetryButton(), nullptr);
     EXPECT_EQ(g->getNextButton(), nullptr) << "losing never offers the next level";
@@ -204,7 +190,7 @@ TEST_F(WhackAMole, BackAndTheMainButtonReturnToTheLevels) {
     effects();
     driver().tapAt(driver().worldCenterOf(g->getBackButton()));
     driver().back();
-    EXPECT_EQ(count(effects(), "ef_btn.mp3"), 1);
+    EXPECT_EQ(std::ranges::count(effects(), "ef_btn.mp3"), 1);
     ASSERT_TRUE(runUntilScreen("Game663GateSence", 3.0));
 
     g = open(2);

@@ -213,14 +213,7 @@ void GameSence302::update(float) {
             gameOver = true;
             return;
         }
-        for (auto it = balloons.begin(); it != balloons.end();) {
-            if ((*it)->isVisible()) {
-                ++it;
-                continue;
-            }
-            (*it)->removeFromParent();
-            it = balloons.erase(it);
-        }
+        removeHiddenSprites(balloons);
     }
     hitTest();
 }

@@ -98,14 +98,7 @@ void Game663GameSence::update(float) {
         playCangShuAnim(lastHole, lastNumber);
     }
     if (tick % 50 == 0) {
-        for (auto it = hamsters.begin(); it != hamsters.end();) {
-            if ((*it)->isVisible()) {
-                ++it;
-                continue;
-            }
-            (*it)->removeFromParent();
-            it = hamsters.erase(it);
-        }
+        removeHiddenSprites(hamsters);
     }
 }
 

@@ -92,14 +92,7 @@ void GameSence8::update(float) {
         playCangShuAnim(lastHole);
     }
     if (tick % 50 == 0) {
-        for (auto it = hamsters.begin(); it != hamsters.end();) {
-            if ((*it)->isVisible()) {
-                ++it;
-                continue;
-            }
-            (*it)->removeFromParent();
-            it = hamsters.erase(it);
-        }
+        removeHiddenSprites(hamsters);
     }
 }
 
