@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <pugixml.hpp>
@@ -186,6 +187,25 @@ uint32_t TMXLayer::gidAt(int column, int row) const {
     if (column < 0 || row < 0 || column >= width_ || row >= height_) return 0;
     const size_t i = size_t(row) * size_t(width_) + size_t(column);
     return i < gids_.size() ? gids_[i] & kGidMask : 0;
+}
+
+void TMXLayer::forEachTile(const Size& tileSize, const TileVisitor& visit) const {
+    eng::forEachTile(tileSize, {{this, visit}});
+}
+
+void forEachTile(const Size& tileSize,
+                 std::initializer_list<std::pair<const TMXLayer*, TMXLayer::TileVisitor>> layers) {
+    int columns = 0, rows = 0;
+    for (const auto& [layer, visit] : layers)
+        if (layer) columns = std::max(columns, layer->width()), rows = std::max(rows, layer->height());
+    for (int column = 0; column < columns; ++column)
+        for (int row = 0; row < rows; ++row)
+            for (const auto& [layer, visit] : layers) {
+                if (!layer) continue;
+                if (const uint32_t gid = layer->gidAt(column, row))
+                    visit(gid, column, row,
+                          Vec2(tileSize.width * float(column), tileSize.height * float(layer->height() - 1 - row)));
+            }
 }
 
 uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoordinate) const {

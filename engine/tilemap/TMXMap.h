@@ -3,8 +3,11 @@
 // A malformed or truncated map logs a clear error and yields an empty map.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -22,12 +25,25 @@ public:
     uint32_t gidAt(int column, int row) const;
     void removeTileAt(const Vec2& tileCoordinate);
     void setTileGID(uint32_t gid, const Vec2& tileCoordinate);
+    // Calls `visit` for every tile that is not empty, column by column from the left and
+    // in each column from the top row, the order the games build their worlds in.
+    // `corner` is the tile's lower-left corner with tiles of `tileSize` and y up:
+    // (column x width, (rows - 1 - row) x height). The visitor may change or remove the
+    // tile it is given.
+    using TileVisitor = std::function<void(uint32_t gid, int column, int row, const Vec2& corner)>;
+    void forEachTile(const Size& tileSize, const TileVisitor& visit) const;
     std::map<std::string, std::string> properties;
 
     std::string name_;
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> gids_;
 };
+
+// Several layers walked together, cell by cell in the order of `forEachTile`; at each
+// cell the layers' visitors are called in the order given, for their non-empty tiles.
+// A game whose layers hold walls, a hero and coins builds them in the map's own order.
+void forEachTile(const Size& tileSize,
+                 std::initializer_list<std::pair<const TMXLayer*, TMXLayer::TileVisitor>> layers);
 
 class TMXTiledMap {
 public:
@@ -37,6 +53,8 @@ public:
     bool isValid() const { return valid_; }
     const std::string& getError() const { return error_; }
     Size getMapSize() const { return Size(float(width_), float(height_)); }
+    int width() const { return width_; }    // in tiles
+    int height() const { return height_; }  // in tiles
     Size getTileSize() const { return Size(float(tileW_), float(tileH_)); }
     TMXLayer* getLayer(const std::string& name);
     const TMXLayer* getLayer(const std::string& name) const;

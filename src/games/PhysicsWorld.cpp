@@ -8,19 +8,23 @@ namespace {
 constexpr float kRadToDeg = 57.29578f;
 }
 
-PhysicsWorld::PhysicsWorld(float pointsPerMetre, b2ContactListener* listener)
-    : ptm(pointsPerMetre), world(std::make_unique<b2World>(b2Vec2(0, 0))) {
+PhysicsWorld::PhysicsWorld(float pointsPerMetre, b2ContactListener* listener, const Options& options)
+    : ptm(pointsPerMetre), world(std::make_unique<b2World>(options.gravity)) {
     world->SetAllowSleeping(true);
     world->SetContinuousPhysics(true);
     world->SetContactListener(listener);
+    if (options.walls) addWalls(*options.walls);
 }
+
+PhysicsWorld::PhysicsWorld(float pointsPerMetre, b2ContactListener* listener)
+    : PhysicsWorld(pointsPerMetre, listener, Options{}) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::addWalls(float width, float height, float top) {
+void PhysicsWorld::addWalls(const Walls& walls) {
     b2BodyDef groundDef;
     b2Body* ground = world->CreateBody(&groundDef);
-    const float right = width / ptm, ceiling = top / ptm, side = height / ptm;
+    const float right = walls.width / ptm, ceiling = walls.top / ptm, side = walls.height / ptm;
     b2EdgeShape edge;
     b2FixtureDef fixture;
     fixture.shape = &edge;
@@ -70,8 +74,8 @@ void PhysicsWorld::addBox(b2Body* body, float halfWidth, float halfHeight, const
     addFixture(body, box, options);
 }
 
-void PhysicsWorld::step() {
-    world->Step(kStep, kVelocityIterations, kPositionIterations);
+void PhysicsWorld::step(float seconds) {
+    world->Step(seconds, kVelocityIterations, kPositionIterations);
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
         Node* sprite = spriteOf(body);
         if (!sprite) continue;

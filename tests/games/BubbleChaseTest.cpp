@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "GamesTestSupport.h"
+#include "tests/support/WorldHash.h"
 #include "engine/Engine.h"
 #include "games/game3/GameSence3.h"
 
@@ -47,20 +48,6 @@ protected:
     bool touching(int value) const {
         Game3Enemy* e = game->getEnemy(value);
         return e && bodyPoint(e->body).distance(bodyPoint(game->getHero()->body)) < kTouchDistance - 1;
-    }
-    // A digest of every body's position and velocity, in creation order.
-    static uint64_t worldHash(b2World* world) {
-        uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](float f) {
-            uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            h = (h ^ bits) * 1099511628211ull;
-        };
-        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-            mix(b->GetPosition().x), mix(b->GetPosition().y);
-            mix(b->GetLinearVelocity().x), mix(b->GetLinearVelocity().y);
-        }
-        return h;
     }
 };
 

@@ -85,8 +85,8 @@ void GameSence3::initData() {
 
 void GameSence3::initPhysics() {
     const float H = winSize.height;
-    physics = std::make_unique<PhysicsWorld>(kPtm, this);
-    physics->addWalls(winSize.width, H, H - 125 * H / 480);
+    physics = std::make_unique<PhysicsWorld>(
+        kPtm, this, PhysicsWorld::Options{.walls = PhysicsWorld::Walls{winSize.width, H, H - 125 * H / 480}});
 }
 
 void GameSence3::addHero(float x, float y) {

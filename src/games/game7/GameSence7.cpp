@@ -91,8 +91,8 @@ bool GameSence7::isStepping() const { return !isSelectGateDialogVisible() && isT
 
 void GameSence7::initPhysics() {
     const float H = winSize.height;
-    physics = std::make_unique<PhysicsWorld>(kPtm, this);
-    physics->addWalls(winSize.width, H, H - 90 * H / 480);
+    physics = std::make_unique<PhysicsWorld>(
+        kPtm, this, PhysicsWorld::Options{.walls = PhysicsWorld::Walls{winSize.width, H, H - 90 * H / 480}});
 }
 
 void GameSence7::loadTmxObjs() {
@@ -104,26 +104,24 @@ void GameSence7::loadTmxObjs() {
     // An unreadable map leaves an empty maze; the frame around it still works.
     if (!map.isValid() || !roads || !heros || !eatLayer) return;
 
-    mapColumns = map.width_;
-    mapRows = map.height_;
-    for (int i = 0; i < mapColumns; ++i) {
-        for (int j = 0; j < mapRows; ++j) {
-            const float x = kCell * float(i), y = kCell * float(mapRows - 1 - j);
-            const Vec2 tile{float(i), float(j)};
-            if (uint32_t gid = roads->gidAt(i, j)) {
-                roads->removeTileAt(tile);
-                addRoad(int(gid), x, y, kCell, kCell);
-            }
-            if (heros->gidAt(i, j)) {
-                heros->removeTileAt(tile);
-                addHero(x, y, 34, 34);
-            }
-            if (uint32_t gid = eatLayer->gidAt(i, j)) {
-                eatLayer->removeTileAt(tile);
-                addEat(int(gid), x, y);
-            }
-        }
-    }
+    mapColumns = map.width();
+    mapRows = map.height();
+    const Size cell(kCell, kCell);
+    // Walls, hero and coins are built cell by cell, so the world's bodies follow the map.
+    forEachTile(cell, {{roads,
+                        [&](uint32_t gid, int column, int row, const Vec2& corner) {
+                            roads->removeTileAt(Vec2(float(column), float(row)));
+                            addRoad(int(gid), corner.x, corner.y, kCell, kCell);
+                        }},
+                       {heros,
+                        [&](uint32_t, int column, int row, const Vec2& corner) {
+                            heros->removeTileAt(Vec2(float(column), float(row)));
+                            addHero(corner.x, corner.y, 34, 34);
+                        }},
+                       {eatLayer, [&](uint32_t gid, int column, int row, const Vec2& corner) {
+                            eatLayer->removeTileAt(Vec2(float(column), float(row)));
+                            addEat(int(gid), corner.x, corner.y);
+                        }}});
 }
 
 void GameSence7::addRoad(int gid, float x, float y, float w, float h) {
