@@ -8,6 +8,7 @@ import art
 import audio
 import common
 import desktop  # noqa: F401  (registers the program's icon)
+import game580  # noqa: F401  (registers the 580 games' balloons and marks)
 import maps
 import scenery  # noqa: F401  (registers the background recipe)
 import sheets   # noqa: F401  (registers the song-sheet and special recipes)
@@ -19,7 +20,7 @@ RECIPE_VERSION = "3"
 STAGES = ["text", "main", "font"]
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MODULE_OF = {"image": ["art.py", "scenery.py", "sheets.py", "desktop.py"], "audio": ["audio.py"],
+MODULE_OF = {"image": ["art.py", "scenery.py", "sheets.py", "desktop.py", "game580.py"], "audio": ["audio.py"],
              "map": ["maps.py"], "text": ["textpack.py", "desktop.py"], "font": ["textpack.py"]}
 
 
