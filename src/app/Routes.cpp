@@ -20,6 +20,14 @@
 #include "games/game302/GameSence302.h"
 #include "games/game525/Game525GateSence.h"
 #include "games/game552/GameSence552.h"
+#include "games/game580/GameSence580.h"
+#include "games/game580/GameSence580_2.h"
+#include "games/game580/GameSence580_3.h"
+#include "games/game580/GameSence580_3_gate.h"
+#include "games/game580/GameSence580_4_1.h"
+#include "games/game580/GameSence580_4_2.h"
+#include "games/game580/GameSence580_5.h"
+#include "games/game580/GameSence580_6.h"
 #include "games/game663/Game663GameSence.h"
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"
@@ -67,6 +75,14 @@ Scene* game302(int level) { return GameSence302::createScene(level); }
 Scene* game663(int level) { return Game663GameSence::createScene(level); }
 Scene* vocabulary(int item, bool autoPlay) { return Game525GateSence::createScene(item, autoPlay); }
 Scene* game552(int pictureId) { return GameSence552::createScene(pictureId); }
+Scene* game580Board(int entry) { return GameSence580::createScene(entry); }
+Scene* game580Quiz(int entry, bool askPlay) { return GameSence580_2::createScene(entry, askPlay); }
+Scene* game580SumList(int entry, int sumToCentre) { return GameSence580_3_gate::createScene(entry, sumToCentre); }
+Scene* game580Story(int entry, int sum) { return GameSence580_3::createScene(entry, sum); }
+Scene* game580SmallestFirst(int entry) { return GameSence580_4_1::createScene(entry); }
+Scene* game580LargestFirst(int entry) { return GameSence580_4_2::createScene(entry); }
+Scene* game580Tapping(int entry) { return GameSence580_5::createScene(entry); }
+Scene* game580Judging(int entry) { return GameSence580_6::createScene(entry); }
 
 Scene* writingHub() { return GameSence10::createScene(); }
 Scene* writing() { return GameSence10Write::createScene(); }

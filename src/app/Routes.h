@@ -42,6 +42,15 @@ eng::Scene* game302(int level);
 eng::Scene* game663(int level);
 eng::Scene* vocabulary(int item, bool autoPlay);
 eng::Scene* game552(int pictureId);
+// The number games of the 580 family, each with the selection entry that opened it.
+eng::Scene* game580Board(int entry);
+eng::Scene* game580Quiz(int entry, bool askPlay);
+eng::Scene* game580SumList(int entry, int sumToCentre);
+eng::Scene* game580Story(int entry, int sum);
+eng::Scene* game580SmallestFirst(int entry);
+eng::Scene* game580LargestFirst(int entry);
+eng::Scene* game580Tapping(int entry);
+eng::Scene* game580Judging(int entry);
 
 // Writing practice.
 eng::Scene* writingHub();

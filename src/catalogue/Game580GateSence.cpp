@@ -1,5 +1,7 @@
 #include "catalogue/Game580GateSence.h"
 
+#include "app/LevelProgress.h"
+#include "app/Routes.h"
 #include "app/SceneStatics.h"
 
 using namespace eng;
@@ -8,18 +10,16 @@ int Game580GateSence::curentPageNo = SceneStatics::keep(Game580GateSence::curent
 bool Game580GateSence::isChaneBgMusic = SceneStatics::keep(Game580GateSence::isChaneBgMusic, true);
 
 namespace {
-// The six games of the family by entry id. Each case is where its game is opened; a
-// case without a scene (its game not yet part of the build) leaves the icon sounding
-// only. Entry 3 opens its own list at the item stored under "game580_3_itemNo"
-// (default 1), through a fade.
+// The six games of the family by entry id. Entry 3 opens its own list at the sum seen
+// last (stored under "game580_3_itemNo"), through a fade.
 PagedEntry open580(int id) {
     switch (id) {
-        case 1: return {};
-        case 2: return {};
-        case 3: return {nullptr, SceneTransition::Fade};
-        case 4: return {};
-        case 5: return {};
-        case 6: return {};
+        case 1: return {Routes::game580Board(1)};
+        case 2: return {Routes::game580Quiz(2, true)};
+        case 3: return {Routes::game580SumList(3, LevelProgress::stored("game580_3_itemNo", 1)), SceneTransition::Fade};
+        case 4: return {Routes::game580SmallestFirst(4)};
+        case 5: return {Routes::game580Tapping(5)};
+        case 6: return {Routes::game580Judging(6)};
         default: return {};
     }
 }

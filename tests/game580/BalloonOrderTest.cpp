@@ -122,8 +122,7 @@ TEST_F(BalloonOrder, LeavingBeforeTheHandOverIsTheOnlySceneChange) {
     driver().back();
     driver().back();  // a second press in the same frame
     driver().advance(3.0);
-    EXPECT_NE(driver().screenName(), "GameSence580_4_2") << "the finish timer must not pull the child on";
-    EXPECT_NE(driver().screenName(), "GameSence580_4_1");
+    EXPECT_EQ(driver().screenName(), "Game580GateSence") << "the finish timer must not pull the child on";
     std::vector<std::string> heard = effects();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "ef_btn.mp3"), 1);
 }

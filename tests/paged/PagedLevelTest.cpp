@@ -129,8 +129,11 @@ TEST_P(PagedLevels, ASwipeThatEndsOnAnIconNeverTapsIt) {
     const auto sounds = effects();
     settle();
     if (!m.swiping) {
-        // Without swiping the drag is a tap where it ends.
-        EXPECT_EQ(sounds, std::vector<std::string>{"ef_btn.mp3"});
+        // Without swiping the drag is a tap where it ends: the second icon opens its game
+        // (which may speak its task as it is built).
+        ASSERT_FALSE(sounds.empty());
+        EXPECT_EQ(sounds.front(), "ef_btn.mp3");
+        EXPECT_EQ(scene(), nullptr) << "the level scene was left for the game";
         return;
     }
     if (m.wraps) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ScreenImage.h"
+#include "app/Routes.h"
 #include "catalogue/GateSence.h"
 #include "games/game1/GameSence1.h"
 #include "games/game2/GameSence2.h"
@@ -191,6 +192,14 @@ const Look kLooks[] = {
     {"delete_account", [](ScreenLooks& t) { t.showFor(DelAccountSence::createScene()); }},
     {"collected_info", [](ScreenLooks& t) { t.showFor(MyCollectInfoSence::createScene()); }},
     {"withdraw_consent", [](ScreenLooks& t) { t.showFor(CheHuiYszcSence::createScene()); }},
+    {"game580_board", [](ScreenLooks& t) { t.showFor(Routes::game580Board(1)); }},
+    {"game580_quiz", [](ScreenLooks& t) { t.showFor(Routes::game580Quiz(2, true)); }},
+    {"game580_sums", [](ScreenLooks& t) { t.showFor(Routes::game580SumList(3, 20)); }},
+    {"game580_story", [](ScreenLooks& t) { t.showFor(Routes::game580Story(3, 45), 9.5); }},
+    {"game580_smallest_first", [](ScreenLooks& t) { t.showFor(Routes::game580SmallestFirst(4)); }},
+    {"game580_largest_first", [](ScreenLooks& t) { t.showFor(Routes::game580LargestFirst(4)); }},
+    {"game580_tapping", [](ScreenLooks& t) { t.showFor(Routes::game580Tapping(5)); }},
+    {"game580_judging", [](ScreenLooks& t) { t.showFor(Routes::game580Judging(6)); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLooks, ::testing::ValuesIn(kLooks),

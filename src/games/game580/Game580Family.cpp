@@ -1,7 +1,7 @@
 #include "games/game580/Game580Family.h"
 
 #include "app/GameUtil.h"
-#include "catalogue/GateSence.h"
+#include "app/Routes.h"
 
 using namespace eng;
 
@@ -54,10 +54,5 @@ void Game580Family::backToSelection(int id, SceneTransition kind, bool stopEffec
     if (stopEffects) stopAllEffects();
     playButton();
     const int page = selectionPage(id);
-    leaveTo(
-        [page] {
-            (void)page;
-            return GateSence::createScene(UserDefault::getInstance()->getIntegerForKey("savedItemNo", 1));
-        },
-        kind);
+    leaveTo([page] { return Routes::game580Levels(page, true); }, kind);
 }

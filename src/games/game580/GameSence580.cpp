@@ -6,8 +6,6 @@
 
 using namespace eng;
 
-int GameSence580::id = 1;
-
 namespace {
 const Game580Screen kBoard = {
     .background = "game580_gamebg.png",
@@ -18,13 +16,6 @@ const Game580Screen kBoard = {
 constexpr float kPlaces[10][2] = {{28, 55}, {39, 55}, {50, 55}, {61, 55}, {72, 55},
                                   {28, 32}, {39, 32}, {50, 32}, {61, 32}, {72, 32}};
 }  // namespace
-
-Scene* GameSence580::createScene(int entry) {
-    id = entry;
-    return makeSceneWith<GameSence580>();
-}
-
-GameSence580* GameSence580::create() { return createAndInit<GameSence580>(); }
 
 bool GameSence580::init() {
     if (!SenceBase::init()) return false;

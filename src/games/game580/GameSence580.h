@@ -1,15 +1,12 @@
 // The number board: the pictures of 0 to 9; touching one makes it bounce and says it.
 #pragma once
+#include "app/LevelScene.h"
 #include <vector>
 
 #include "games/game580/Game580Family.h"
 
-class GameSence580 : public Game580Family {
+class GameSence580 : public LevelScene<GameSence580, Game580Family> {
 public:
-    static int id;  // the selection entry that opened the board
-
-    static eng::Scene* createScene(int entry);
-    static GameSence580* create();
     bool init() override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void keyback() override;

@@ -7,8 +7,7 @@
 
 using namespace eng;
 
-int GameSence580_2::id = 1;
-bool GameSence580_2::isAskPlay = true;
+bool GameSence580_2::isAskPlay = SceneStatics::keep(GameSence580_2::isAskPlay, true);
 
 namespace {
 const Game580Screen kQuiz = {
@@ -29,8 +28,6 @@ Scene* GameSence580_2::createScene(int entry, bool askPlay) {
     isAskPlay = askPlay;
     return makeSceneWith<GameSence580_2>();
 }
-
-GameSence580_2* GameSence580_2::create() { return createAndInit<GameSence580_2>(); }
 
 bool GameSence580_2::init() {
     if (!SenceBase::init()) return false;

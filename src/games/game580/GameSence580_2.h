@@ -1,17 +1,16 @@
 // The counting quiz: a number of equal pictures and three number cards; the right card
 // is praised and a new question follows by itself, without the spoken question.
 #pragma once
+#include "app/LevelScene.h"
 #include <vector>
 
 #include "games/game580/Game580Family.h"
 
-class GameSence580_2 : public Game580Family {
+class GameSence580_2 : public LevelScene<GameSence580_2, Game580Family> {
 public:
-    static int id;
     static bool isAskPlay;  // speak the question when the scene is built
 
     static eng::Scene* createScene(int entry, bool askPlay);
-    static GameSence580_2* create();
     bool init() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "app/GameUtil.h"
+#include "app/Routes.h"
 #include "games/game580/Game580Sums.h"
-#include "games/game580/GameSence580_3_gate.h"
 
 using namespace eng;
 
-int GameSence580_3::id = 1;
-int GameSence580_3::gate = 1;
+int GameSence580_3::gate = SceneStatics::keep(GameSence580_3::gate, 1);
 
 namespace {
 const Game580Screen kStory = {
@@ -27,8 +26,6 @@ Scene* GameSence580_3::createScene(int entry, int sum) {
     gate = sum;
     return makeSceneWith<GameSence580_3>();
 }
-
-GameSence580_3* GameSence580_3::create() { return createAndInit<GameSence580_3>(); }
 
 bool GameSence580_3::init() {
     if (!SenceBase::init()) return false;
@@ -168,7 +165,7 @@ void GameSence580_3::step(int sum, SceneTransition kind) {
         stopAllEffects();
         playButtonSound();
     }
-    leaveTo([sum] { return createScene(id, sum); }, kind, 0.5f);
+    leaveTo([sum] { return Routes::game580Story(id, sum); }, kind, 0.5f);
 }
 
 void GameSence580_3::keyback() {
@@ -177,5 +174,5 @@ void GameSence580_3::keyback() {
     playButtonSound();
     stopClock();
     const int sum = gate;
-    leaveTo([sum] { return GameSence580_3_gate::createScene(id, sum); }, SceneTransition::FadeDown);
+    leaveTo([sum] { return Routes::game580SumList(id, sum); }, SceneTransition::FadeDown);
 }

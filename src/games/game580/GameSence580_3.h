@@ -2,17 +2,16 @@
 // written, then "+", the second number, "=" and the total, each step blinking at its
 // time; arrows step through the 45 sums in a ring.
 #pragma once
+#include "app/LevelScene.h"
 #include <vector>
 
 #include "games/game580/Game580Family.h"
 
-class GameSence580_3 : public Game580Family {
+class GameSence580_3 : public LevelScene<GameSence580_3, Game580Family> {
 public:
-    static int id;
     static int gate;  // the sum shown, 1..45
 
     static eng::Scene* createScene(int entry, int sum);
-    static GameSence580_3* create();
     bool init() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
+#include "app/Routes.h"
+#include "app/SceneStatics.h"
 #include "games/game580/Game580Sums.h"
-#include "games/game580/GameSence580_3.h"
 
 using namespace eng;
 
-int GameSence580_3_gate::id = 3;
-int GameSence580_3_gate::itemNo = 1;
+int GameSence580_3_gate::id = SceneStatics::keep(GameSence580_3_gate::id, 3);
+int GameSence580_3_gate::itemNo = SceneStatics::keep(GameSence580_3_gate::itemNo, 1);
 
 namespace {
 const Game580Screen kList = {
@@ -88,7 +89,7 @@ void GameSence580_3_gate::selectedItemEvent(Ref*, ui::ListView::EventType type) 
     if (type != ui::ListView::EventType::ON_SELECTED_ITEM_END || !listView || leaving) return;
     const int number = int(listView->getCurSelectedIndex()) + 1;
     playButtonSound();
-    leaveTo([number] { return GameSence580_3::createScene(id, number); }, SceneTransition::Fade);
+    leaveTo([number] { return Routes::game580Story(id, number); }, SceneTransition::Fade);
 }
 
 void GameSence580_3_gate::onTouchEnded(Touch* touch, Event*) {

@@ -1,10 +1,8 @@
 #include "games/game580/GameSence580_4_1.h"
 
-#include "games/game580/GameSence580_4_2.h"
+#include "app/Routes.h"
 
 using namespace eng;
-
-int GameSence580_4_1::id = 1;
 
 namespace {
 const Game580OrderRow kStage1 = {
@@ -14,16 +12,9 @@ const Game580OrderRow kStage1 = {
     .ballonImage = nullptr,
     .places = {{20, 55}, {40, 55}, {60, 55}, {80, 55}, {30, 30}, {50, 30}, {70, 30}},
     .ask = "game580_ask4_1.mp3",
-    .finish = [](Game580OrderStage* stage, int id) { stage->leaveForNextStage(&GameSence580_4_2::createScene, id); },
+    .finish = [](Game580OrderStage* stage, int id) { stage->leaveForNextStage(&Routes::game580LargestFirst, id); },
 };
 }  // namespace
-
-Scene* GameSence580_4_1::createScene(int entry) {
-    id = entry;
-    return makeSceneWith<GameSence580_4_1>();
-}
-
-GameSence580_4_1* GameSence580_4_1::create() { return createAndInit<GameSence580_4_1>(); }
 
 bool GameSence580_4_1::init() {
     if (!SenceBase::init()) return false;

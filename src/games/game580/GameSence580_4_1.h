@@ -1,12 +1,9 @@
 // Balloon order, stage 1: 7 balloons popped from the smallest to the largest.
 #pragma once
+#include "app/LevelScene.h"
 #include "games/game580/Game580OrderStage.h"
 
-class GameSence580_4_1 : public Game580OrderStage {
+class GameSence580_4_1 : public LevelScene<GameSence580_4_1, Game580OrderStage> {
 public:
-    static int id;  // the selection entry
-
-    static eng::Scene* createScene(int entry);
-    static GameSence580_4_1* create();
     bool init() override;
 };

@@ -2,8 +2,6 @@
 
 using namespace eng;
 
-int GameSence580_4_2::id = 1;
-
 namespace {
 const Game580OrderRow kStage2 = {
     .screen = {.background = "game580_gamebg4_2.png", .backFromCache = true},
@@ -15,13 +13,6 @@ const Game580OrderRow kStage2 = {
     .finish = [](Game580OrderStage* stage, int id) { stage->leaveForSelection(id); },
 };
 }  // namespace
-
-Scene* GameSence580_4_2::createScene(int entry) {
-    id = entry;
-    return makeSceneWith<GameSence580_4_2>();
-}
-
-GameSence580_4_2* GameSence580_4_2::create() { return createAndInit<GameSence580_4_2>(); }
 
 bool GameSence580_4_2::init() {
     if (!SenceBase::init()) return false;

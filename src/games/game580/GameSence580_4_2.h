@@ -1,12 +1,9 @@
 // Balloon order, stage 2: 8 balloons popped from the largest to the smallest.
 #pragma once
+#include "app/LevelScene.h"
 #include "games/game580/Game580OrderStage.h"
 
-class GameSence580_4_2 : public Game580OrderStage {
+class GameSence580_4_2 : public LevelScene<GameSence580_4_2, Game580OrderStage> {
 public:
-    static int id;  // the selection entry
-
-    static eng::Scene* createScene(int entry);
-    static GameSence580_4_2* create();
     bool init() override;
 };

@@ -6,8 +6,6 @@
 
 using namespace eng;
 
-int GameSence580_5::id = 1;
-
 namespace {
 const Game580TimedRow kTapping = {
     .screen = {.background = "game580_gamebg5.png", .backFromCache = true, .backZ = 3},
@@ -20,13 +18,6 @@ const Game580TimedRow kTapping = {
     .createAgain = &GameSence580_5::createScene,
 };
 }  // namespace
-
-Scene* GameSence580_5::createScene(int entry) {
-    id = entry;
-    return makeSceneWith<GameSence580_5>();
-}
-
-GameSence580_5* GameSence580_5::create() { return createAndInit<GameSence580_5>(); }
 
 bool GameSence580_5::init() {
     if (!SenceBase::init()) return false;

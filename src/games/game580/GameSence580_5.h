@@ -1,13 +1,10 @@
 // Timed tapping: touch each of two balloons exactly five times within ten seconds.
 #pragma once
+#include "app/LevelScene.h"
 #include "games/game580/Game580TimedGame.h"
 
-class GameSence580_5 : public Game580TimedGame {
+class GameSence580_5 : public LevelScene<GameSence580_5, Game580TimedGame> {
 public:
-    static int id;
-
-    static eng::Scene* createScene(int entry);
-    static GameSence580_5* create();
     bool init() override;
 
     int getLeftCount() const { return leftCount; }

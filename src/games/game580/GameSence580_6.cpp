@@ -5,8 +5,6 @@
 
 using namespace eng;
 
-int GameSence580_6::id = 1;
-
 namespace {
 const Game580TimedRow kJudging = {
     .screen = {.background = "game580_gamebg6.png", .backImage = "btn_fallback3.png", .backZ = 3},
@@ -20,13 +18,6 @@ const Game580TimedRow kJudging = {
 };
 constexpr float kJudgePlaces[2][2] = {{35, 25}, {65, 25}};
 }  // namespace
-
-Scene* GameSence580_6::createScene(int entry) {
-    id = entry;
-    return makeSceneWith<GameSence580_6>();
-}
-
-GameSence580_6* GameSence580_6::create() { return createAndInit<GameSence580_6>(); }
 
 bool GameSence580_6::init() {
     if (!SenceBase::init()) return false;

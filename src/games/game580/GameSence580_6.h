@@ -1,16 +1,13 @@
 // Sum judging: a sum is shown, right or one off; the child touches the balloon for
 // right or for wrong. After a minute ten points or more win.
 #pragma once
+#include "app/LevelScene.h"
 #include <vector>
 
 #include "games/game580/Game580TimedGame.h"
 
-class GameSence580_6 : public Game580TimedGame {
+class GameSence580_6 : public LevelScene<GameSence580_6, Game580TimedGame> {
 public:
-    static int id;
-
-    static eng::Scene* createScene(int entry);
-    static GameSence580_6* create();
     bool init() override;
 
     // which 1: the balloon for right (left), 2: the balloon for wrong (right).
