@@ -3,6 +3,7 @@
 #include "app/GameUtil.h"
 #include "app/Routes.h"
 #include "personal/Outbox.h"
+#include "report/ActivityLog.h"
 #include "engine/Engine.h"
 
 using namespace eng;
@@ -24,6 +25,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameUtil::resetProcessState();
 
     Configuration::getInstance()->loadConfigFile("strings.plist");
+    ActivityLog::get().begin();
     Director* director = Director::getInstance();
     // The view's name is the window title, in the game's language from the text table.
     if (!director->getOpenGLView()) director->setOpenGLView(GLView::create(Configuration::getInstance()->getString("app_title")));
@@ -34,6 +36,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Outbox::get().resume();
     return true;
 }
+
+AppDelegate::~AppDelegate() { ActivityLog::get().end(); }
 
 void AppDelegate::applicationDidEnterBackground() { Director::getInstance()->stopAnimation(); }
 

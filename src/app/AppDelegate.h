@@ -5,6 +5,9 @@
 
 class AppDelegate : public eng::Application {
 public:
+    // Every way out of the app ends here (the backends and the driver drop the app last),
+    // so the activity log's batch is written once, whatever ended the run.
+    ~AppDelegate() override;
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

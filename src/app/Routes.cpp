@@ -40,6 +40,7 @@
 #include "personal/MyCollectInfoSence.h"
 #include "personal/MySence.h"
 #include "personal/XinXiGengZhengSence.h"
+#include "report/ParentReportSence.h"
 #include "writing/GameSence10.h"
 #include "writing/GameSence10Record.h"
 #include "writing/GameSence10RecordDetail.h"
@@ -52,6 +53,7 @@ namespace Routes {
 Scene* loading() { return LoadingSence::createScene(); }
 Scene* menu() { return MenuSence::createScene(); }
 Scene* playTimeSettings() { return FangChenMiSetSence::createScene(); }
+Scene* parentReport() { return ParentReportSence::createScene(); }
 
 Scene* gameList(int entry) { return GateSence::createScene(entry); }
 Scene* gameList() { return GateSence::createScene(LevelProgress::savedItem()); }

@@ -15,6 +15,8 @@ namespace Routes {
 eng::Scene* loading();
 eng::Scene* menu();
 eng::Scene* playTimeSettings();
+// The parent's page (reached from the play-time settings, so behind the parent gate).
+eng::Scene* parentReport();
 
 // The game list, centred on `entry` (1-based), or on the entry stored as chosen last.
 eng::Scene* gameList(int entry);

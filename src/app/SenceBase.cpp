@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/DateUtils.h"
+#include "report/ActivityLog.h"
 
 using namespace eng;
 
@@ -128,6 +129,9 @@ void SenceBase::playMusic(const std::string& file, float volume) {
 
 void SenceBase::goTo(Scene* scene, SceneTransition kind, float duration) {
     if (!scene) return;
+    // A screen change is the moment the activity log's batch goes to disk: a frame of
+    // play never waits for it.
+    ActivityLog::get().flush();
     Scene* wrapped = nullptr;
     switch (kind) {
         case SceneTransition::None: wrapped = scene; break;

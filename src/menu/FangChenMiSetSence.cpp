@@ -10,6 +10,7 @@ using namespace eng;
 namespace {
 constexpr int kCancelTag = 1;
 constexpr int kSaveTag = 2;
+constexpr int kReportTag = 3;
 const Vec2 kLeftMiddle(0, 0.5f);
 const Vec2 kRightMiddle(1, 0.5f);
 }  // namespace
@@ -75,6 +76,16 @@ bool FangChenMiSetSence::init() {
         addChild(button);
     }
 
+    // The parent's page: this screen is already behind the gate, so the page is too.
+    if (ui::Button* report = ui::Button::create("parentgate_fcm_btn_report.png")) {
+        report->setTag(kReportTag);
+        report->setPosition(pct(86, 84));
+        scaleToWindow(report, 0.5f);
+        report->addTouchEventListener(clicked);
+        addChild(report);
+        reportBtn = report;
+    }
+
     UserDefault* store = UserDefault::getInstance();
     if (slider) {
         slider->setMaxPercent(170);
@@ -134,6 +145,10 @@ void FangChenMiSetSence::onButtonClicked(Ref* sender, ui::TouchEventType type) {
         if (slider) store->setIntegerForKey("user_selectedd_percent", slider->getPercent());
         int selected = radioGroup ? radioGroup->getSelectedButtonIndex() : 0;
         store->setIntegerForKey("user_selectedd_parent_allow", selected < 0 ? 0 : selected);
+    }
+    if (tag == kReportTag) {
+        playButtonSound();
+        goTo(Routes::parentReport(), SceneTransition::Fade);
     }
     if (tag == kSaveTag || tag == kCancelTag) {
         playButtonSound();

@@ -20,6 +20,7 @@ public:
     eng::ui::Slider* getSlider() const { return slider; }
     eng::ui::RadioButtonGroup* getRadioGroup() const { return radioGroup; }
     eng::Label* getMinutesLabel() const { return minutesLabel; }
+    eng::ui::Button* getReportButton() const { return reportBtn; }
 
 private:
     eng::Sprite* addAnchored(const std::string& file, float xPercent, float yPercent, float factor,
@@ -32,5 +33,6 @@ private:
     eng::ui::RadioButtonGroup* radioGroup = nullptr;
     eng::ui::RadioButton* radio1 = nullptr;
     eng::ui::RadioButton* radio2 = nullptr;
+    eng::ui::Button* reportBtn = nullptr;
     eng::Vec2 touchStart;
 };

@@ -21,13 +21,17 @@ struct Card {
     const char* category;
     const char* purpose;
     const char* scene;
+    const char* status = nullptr;  // replaces collected / not collected when set
 };
-const Card kCards[4] = {
+const Card kCards[5] = {
     {"my_cinfo_title_userid", "my_cinfo_category_userid", "my_cinfo_mudi_userid", "my_cinfo_changjing_userid"},
     {"my_cinfo_title_package", "my_cinfo_category_package", "my_cinfo_mudi_package", "my_cinfo_changjing_package"},
     {"my_cinfo_title_yjfk", "my_cinfo_category_yjfk", "my_cinfo_mudi_yjfk", "my_cinfo_changjing_yjfk"},
     {"my_cinfo_title_tsjb_content", "my_cinfo_category_tsjb_content", "my_cinfo_mudi_tsjb_content",
      "my_cinfo_changjing_tsjb_content"},
+    // The learning record of the parent's page: kept on this device, never sent.
+    {"my_cinfo_title_activity", "my_cinfo_category_activity", "my_cinfo_mudi_activity", "my_cinfo_changjing_activity",
+     "my_cinfo_qingkuang_activity"},
 };
 const Color3B kBrown(89, 51, 8);
 constexpr float kMinCardHeight = 560;
@@ -70,6 +74,7 @@ bool MyCollectInfoSence::init() {
     addCard(2, anything, CommentSence::packge);
     addCard(3, !comment.empty(), comment);
     addCard(4, !complaint.empty(), complaint);
+    addCard(5, true, text("my_cinfo_content_activity"));
 
     registerTouchAndKeys();
     schedule(2.0f);
@@ -110,7 +115,8 @@ void MyCollectInfoSence::addCard(int row, bool collected, const std::string& con
     label(text("my_cinfo_left_changjing"), 44, 3, 50, Color3B::BLACK);
     label(text(card.scene), 36, 18, 50, Color3B::BLACK);
     label(text("my_cinfo_left_qingkuang"), 44, 3, 35, Color3B::BLACK);
-    label(text(collected ? "my_cinfo_qingkuang_yes" : "my_cinfo_qingkuang_no"), 36, 18, 35, Color3B::BLACK);
+    label(text(card.status ? card.status : collected ? "my_cinfo_qingkuang_yes" : "my_cinfo_qingkuang_no"), 36, 18, 35,
+          Color3B::BLACK);
     label(text("my_cinfo_left_infocontent"), 44, 3, 20, Color3B::BLACK);
     std::string shown = collected ? content : text("my_cinfo_infocontent_no");
     if (row <= 2) {

@@ -90,28 +90,31 @@ TEST_F(CentreTest, CardsFollowWhatWasSent) {
     ASSERT_NE(yes, no) << "the text table holds the two status texts";
     const std::string id = driver().store()["user_id"];
     using Cards = std::vector<std::pair<std::string, std::string>>;
+    // The learning record is always listed, and always as kept on this device only.
+    const std::pair<std::string, std::string> local{textOf("my_cinfo_qingkuang_activity"),
+                                                    textOf("my_cinfo_content_activity")};
 
     open(MyCollectInfoSence::createScene);
-    EXPECT_EQ(cards(), (Cards{{no, none}, {no, none}, {no, none}, {no, none}})) << "fresh install";
+    EXPECT_EQ(cards(), (Cards{{no, none}, {no, none}, {no, none}, {no, none}, local})) << "fresh install";
 
     open(CommentSence::createScene);
     typeInto(form()->getContentBox(), "more\nlevels\nplease");
     tapNode(form()->getCommitButton());
     open(MyCollectInfoSence::createScene);
     EXPECT_EQ(cards(),
-              (Cards{{yes, id}, {yes, "com.vantor.plmtly"}, {yes, "more levels please"}, {no, none}}))
+              (Cards{{yes, id}, {yes, "com.vantor.plmtly"}, {yes, "more levels please"}, {no, none}, local}))
         << "after one feedback; line breaks shown as blanks";
 
     open(JubaoSence::createScene);
     typeInto(form()->getContentBox(), "too loud");
     tapNode(form()->getCommitButton());
     open(MyCollectInfoSence::createScene);
-    EXPECT_EQ(cards(), (Cards{{yes, id}, {yes, "com.vantor.plmtly"}, {yes, "more levels please"}, {yes, "too loud"}}));
+    EXPECT_EQ(cards(), (Cards{{yes, id}, {yes, "com.vantor.plmtly"}, {yes, "more levels please"}, {yes, "too loud"}, local}));
 
     open(DelAccountSence::createScene);
     tapNode(form()->getCommitButton());
     open(MyCollectInfoSence::createScene);
-    EXPECT_EQ(cards(), (Cards{{no, none}, {no, none}, {no, none}, {no, none}})) << "after a deletion request";
+    EXPECT_EQ(cards(), (Cards{{no, none}, {no, none}, {no, none}, {no, none}, local})) << "after a deletion request";
     open(AccountUpdateSence::createScene);
     EXPECT_EQ(form()->getContentBox()->getText(), "") << "the correction opens empty";
     received(3);

@@ -1,0 +1,343 @@
+#include "report/ParentReportSence.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <sys/stat.h>
+
+#include "app/DateUtils.h"
+#include "app/Routes.h"
+#include "report/ActivityLog.h"
+#include "writing/SqliteManager.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kDays = 14;
+constexpr int kEntries = 16;
+constexpr int kTracingShown = 20;  // font entries of the latest records
+const Color3B kInk(74, 44, 110);
+const Vec2 kLeftMiddle(0, 0.5f);
+
+// Which entries of the game list have levels, and the stored counter of the highest
+// level won where a game keeps one (the log may be younger than the counter).
+struct GameRow {
+    bool levels;
+    const char* counterKey;
+    int counterMax;
+};
+const GameRow kGames[kEntries] = {
+    {true, nullptr, 0}, {true, nullptr, 0}, {true, nullptr, 0},  {true, nullptr, 0},
+    {true, nullptr, 0}, {true, nullptr, 0}, {true, nullptr, 0},  {true, nullptr, 0},
+    {false, nullptr, 0}, {false, nullptr, 0}, {true, "finishGateId_game302", 5}, {false, nullptr, 0},
+    {true, nullptr, 0}, {false, nullptr, 0}, {false, nullptr, 0}, {true, "finishGateId_game663", 9},
+};
+
+std::string format1(const std::string& pattern, int a) {
+    char out[256];
+    std::snprintf(out, sizeof out, pattern.c_str(), a);
+    return out;
+}
+
+std::string monthDay(const std::string& pattern, int64_t t) {
+    std::time_t secs = std::time_t(t);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    char out[256];
+    std::snprintf(out, sizeof out, pattern.c_str(), local.tm_mon + 1, local.tm_mday);
+    return out;
+}
+
+int dayOfMonth(int64_t t) {
+    std::time_t secs = std::time_t(t);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    return local.tm_mday;
+}
+
+// Monday 00:00 local of the week holding `now`.
+int64_t weekStart(int64_t now) {
+    std::time_t secs = std::time_t(now);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    const int sinceMonday = (local.tm_wday + 6) % 7;
+    return localDayStart(now, sinceMonday);
+}
+
+Label* smallLabel(const std::string& str, float size, const Color3B& color) {
+    Label* l = Label::createWithSystemFont(str, "Arial", size);
+    if (!l) return nullptr;
+    l->setTextColor(Color4B(color));
+    l->setScale(0.5f);
+    return l;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+Scene* ParentReportSence::createScene() { return makeSceneWith<ParentReportSence>(); }
+
+ParentReportSence* ParentReportSence::create() { return createAndInit<ParentReportSence>(); }
+
+std::string ParentReportSence::pictureName(int n) { return "parent_report_" + std::to_string(n) + ".png"; }
+
+bool ParentReportSence::init() {
+    if (!SenceBase::init()) return false;
+    AudioEngine* audio = AudioEngine::getInstance();
+    if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
+    ActivityLog::get().flush();
+
+    addBackground("parentgate_fcm_bg.png");
+    addSprite("report_panel.png", 50, 50, 1, 0);
+    addSprite("report_title.png", 50, 91.5f, 0.6f, 1);
+    backBtn = addSprite("btn_fallback.png", 93, 90, 1, 2);
+    saveBtn = addSprite("report_btn_save.png", 11, 91, 0.55f, 2);
+
+    buildPlayTime();
+    buildGames();
+    buildTracing();
+
+    savedLabel = addLabel("", 28, 50, 3, kInk, 0.5f, 3);
+
+    registerTouchAndKeys();
+    return true;
+}
+
+void ParentReportSence::buildPlayTime() {
+    ActivityLog& log = ActivityLog::get();
+    const int64_t now = int64_t(DateUtils::getMillSecond());
+    // One day more than shown, so a visit that began before the first shown day still
+    // counts its part inside it.
+    std::vector<ActivityLog::Event> events = log.eventsSince(localDayStart(now, kDays));
+    daySeconds_ = playSecondsPerDay(events, now, kDays);
+    const int64_t monday = weekStart(now);
+    weekSeconds_ = 0;
+    for (int i = 0; i < kDays; ++i)
+        if (localDayStart(now, kDays - 1 - i) >= monday) weekSeconds_ += daySeconds_[size_t(i)];
+
+    if (Label* total = addLabel(format1(text("report_week_total"), int((weekSeconds_ + 59) / 60)), 40, 5, 80, kInk))
+        total->setAnchorPoint(kLeftMiddle);
+    if (Label* caption = addLabel(text("report_days_caption"), 28, 5, 74, kInk)) caption->setAnchorPoint(kLeftMiddle);
+
+    int percent = UserDefault::getInstance()->getIntegerForKey("user_selectedd_percent", 80);
+    percent = std::clamp(percent, 0, 170);
+    const int limitMinutes = percent + 10;
+    int64_t top = int64_t(limitMinutes) * 60;
+    for (int64_t s : daySeconds_) top = std::max(top, s);
+
+    // Bars stand on a base line at 47 %; the tallest (or the limit) reaches 70 %.
+    const float baseY = 47, fullY = 70, firstX = 7, stepX = 2.85f;
+    for (int i = 0; i < kDays; ++i) {
+        const float x = firstX + stepX * float(i);
+        const int64_t secs = daySeconds_[size_t(i)];
+        if (secs > 0) {
+            Sprite* bar = addSprite(i == kDays - 1 ? "report_bar_today.png" : "report_bar.png", x, baseY, 1, 1);
+            if (bar) {
+                bar->setAnchorPoint(Vec2(0.5f, 0));
+                const float h = bar->getContentSize().height;
+                const float want = (fullY - baseY) / 100.0f * winSize.height * float(secs) / float(top);
+                bar->setScaleX(sx());
+                if (h > 0) bar->setScaleY(std::max(want, 4.0f * sy()) / h);
+            }
+        }
+        if (Label* day = addLabel(std::to_string(dayOfMonth(localDayStart(now, kDays - 1 - i))), 22, x, baseY - 3,
+                                  kInk))
+            day->setAnchorPoint(Vec2(0.5f, 0.5f));
+    }
+    const float limitY = baseY + (fullY - baseY) * float(limitMinutes * 60) / float(top);
+    if (Sprite* line = addSprite("report_limit_line.png", firstX - 2, limitY, 1, 2)) {
+        line->setAnchorPoint(kLeftMiddle);
+        const float w = line->getContentSize().width;
+        if (w > 0) line->setScaleX((stepX * float(kDays) + 1) / 100.0f * winSize.width / w);
+    }
+    if (Label* limit = addLabel(format1(text("report_limit"), limitMinutes), 24, firstX + stepX * kDays - 1,
+                                limitY + 3, Color3B(224, 69, 123)))
+        limit->setAnchorPoint(Vec2(1, 0.5f));
+}
+
+void ParentReportSence::buildGames() {
+    if (Label* title = addLabel(text("report_games_title"), 36, 52, 80, kInk)) title->setAnchorPoint(kLeftMiddle);
+    gameList = ui::ListView::create();
+    if (!gameList) return;
+    gameList->setDirection(ui::ScrollView::Direction::VERTICAL);
+    gameList->setBounceEnabled(true);
+    gameList->setContentSize(Size(360, 320));
+    scaleToWindow(gameList);
+    gameList->setItemsMargin(4);
+    gameList->setAnchorPoint(Vec2(0, 0));
+    gameList->setPosition(pct(51, 9));
+    gameList->setScrollBarPositionFromCorner(Vec2(4, 4));
+    addChild(gameList, 1);
+
+    const int64_t now = int64_t(DateUtils::getMillSecond());
+    std::map<int, ActivityLog::GameFacts> facts = ActivityLog::get().gameFacts(weekStart(now));
+    UserDefault* store = UserDefault::getInstance();
+    for (int entry = 1; entry <= kEntries; ++entry) {
+        const GameRow& row = kGames[entry - 1];
+        ActivityLog::GameFacts f = facts.count(entry) ? facts[entry] : ActivityLog::GameFacts{};
+        if (row.counterKey) {
+            int counter = std::clamp(store->getIntegerForKey(row.counterKey, 0), 0, row.counterMax);
+            f.highestLevel = std::max(f.highestLevel, counter);
+        }
+        ui::Layout* item = ui::Layout::create();
+        if (!item) continue;
+        const Size size(360, 52);
+        item->setContentSize(size);
+        if (Sprite* bg = Sprite::create("report_row.png")) {
+            bg->setPosition(Vec2(size.width / 2, size.height / 2));
+            item->addChild(bg);
+        }
+        std::snprintf(buf, sizeof buf, "gate%d.png", entry);
+        if (Sprite* icon = Sprite::create(buf)) {
+            const float h = icon->getContentSize().height;
+            if (h > 0) icon->setScale(46.0f / h);
+            icon->setPosition(Vec2(30, size.height / 2));
+            item->addChild(icon);
+        }
+        std::string first, second;
+        if (f.lastPlayed == 0 && f.highestLevel == 0) {
+            first = text("report_not_played");
+        } else {
+            if (row.levels) {
+                first = f.highestLevel > 0 ? format1(text("report_level_best"), f.highestLevel) : "";
+                second = format1(text("report_level_week"), f.levelsWonSince);
+            }
+            if (f.lastPlayed > 0) {
+                const std::string last = monthDay(text("report_last_played"), f.lastPlayed);
+                if (first.empty()) first = last;
+                else second = last + "  " + second;
+            }
+        }
+        if (Label* l = smallLabel(first, 30, kInk)) {
+            l->setAnchorPoint(kLeftMiddle);
+            l->setPosition(Vec2(62, second.empty() ? size.height / 2 : size.height * 0.68f));
+            item->addChild(l);
+        }
+        if (!second.empty())
+            if (Label* l = smallLabel(second, 26, Color3B(90, 90, 90))) {
+                l->setAnchorPoint(kLeftMiddle);
+                l->setPosition(Vec2(62, size.height * 0.3f));
+                item->addChild(l);
+            }
+        gameList->pushBackCustomItem(item);
+    }
+}
+
+void ParentReportSence::buildTracing() {
+    if (Label* title = addLabel(text("report_tracing_title"), 36, 5, 36, kInk)) title->setAnchorPoint(kLeftMiddle);
+    tracingList = ui::ListView::create();
+    if (!tracingList) return;
+    tracingList->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+    tracingList->setBounceEnabled(true);
+    tracingList->setContentSize(Size(356, 80));
+    scaleToWindow(tracingList);
+    tracingList->setItemsMargin(6);
+    tracingList->setAnchorPoint(Vec2(0, 0));
+    tracingList->setPosition(pct(5, 11));
+    tracingList->addEventListener([this](Ref*, ui::ListView::EventType type) {
+        if (type != ui::ListView::EventType::ON_SELECTED_ITEM_END || leaving) return;
+        const size_t i = size_t(tracingList->getCurSelectedIndex());
+        if (i < tracingRecordIds.size()) openRecord(tracingRecordIds[i]);
+    });
+    addChild(tracingList, 1);
+
+    SqliteManager store;
+    std::vector<SqliteManager::Row> fonts;
+    if (fileExists(SqliteManager::databasePath()) && store.openOrCreateSqliteDatebase()) {
+        // Latest records first, each record's digits in the order they were traced.
+        fonts = store.searchData(
+            "select t_font.record_id as record_id, t_font.font_index as font_index, t_font.file_path as file_path "
+            "from t_font join t_record on t_record.id = t_font.record_id order by t_font.record_id desc, t_font.id "
+            "asc limit " + std::to_string(kTracingShown));
+        store.closeDataBase();
+    }
+    for (const SqliteManager::Row& row : fonts) {
+        auto field = [&](const char* name) {
+            auto it = row.find(name);
+            return it == row.end() ? std::string() : it->second;
+        };
+        const int recordId = std::atoi(field("record_id").c_str());
+        const int fontIndex = std::atoi(field("font_index").c_str());
+        ui::Button* card = ui::Button::create("report_card.png");
+        if (!card) continue;
+        const Size size = card->getContentSize();
+        std::snprintf(buf, sizeof buf, "bh_%d.png", fontIndex - 1);
+        if (Sprite* model = Sprite::create(buf)) {
+            const float h = model->getContentSize().height;
+            if (h > 0) model->setScale(size.height * 0.8f / h);
+            model->setPosition(Vec2(size.width * 0.28f, size.height / 2));
+            card->addChild(model);
+        }
+        const std::string path = field("file_path");
+        if (GameSence10RecordDetail::isOwnImageFile(path))
+            if (Sprite* drawing = Sprite::create(path)) {
+                const Size d = drawing->getContentSize();
+                if (d.width > 0 && d.height > 0)
+                    drawing->setScale(std::min(size.width * 0.44f / d.width, size.height * 0.85f / d.height));
+                drawing->setPosition(Vec2(size.width * 0.72f, size.height / 2));
+                card->addChild(drawing);
+            }
+        tracingRecordIds.push_back(recordId);
+        tracingList->pushBackCustomItem(card);
+    }
+    if (tracingRecordIds.empty())
+        if (Label* none = addLabel(text("report_tracing_none"), 30, 7, 22, Color3B(90, 90, 90)))
+            none->setAnchorPoint(kLeftMiddle);
+}
+
+void ParentReportSence::openRecord(int recordId) {
+    leaving = true;
+    playButtonSound();
+    goTo(Routes::recordDetail(recordId), SceneTransition::Fade);
+}
+
+void ParentReportSence::saveAsPicture() {
+    const int w = int(winSize.width), h = int(winSize.height);
+    RenderTexture* canvas = RenderTexture::create(w, h);
+    if (!canvas) return;
+    int n = 1;
+    const std::string dir = FileUtils::getInstance()->getWritablePath();
+    while (fileExists(dir + pictureName(n))) ++n;
+    const std::string name = pictureName(n);
+    canvas->clear(1, 1, 1, 1);
+    canvas->begin();
+    for (Node* child : getChildren())
+        if (child->isVisible() && child != savedLabel) canvas->drawNode(child);
+    canvas->end();
+    // The picture is written now; only the report comes a frame later, and the page may
+    // be leaving by then, so it stays alive until the report has been shown.
+    retain();
+    canvas->saveToFile(name, [this](const std::string& fullPath, bool ok) {
+        savedPath_ = ok ? fullPath : "";
+        if (savedLabel) {
+            char out[1024];
+            std::snprintf(out, sizeof out, text("report_saved_to").c_str(), fullPath.c_str());
+            savedLabel->setString(ok ? out : text("report_save_failed"));
+        }
+        release();
+    });
+}
+
+bool ParentReportSence::onTouchBegan(Touch* touch, Event*) {
+    if (leaving) return true;
+    const Vec2 p = touch->getLocation();
+    if (hit(backBtn, p)) {
+        keyback();
+    } else if (hit(saveBtn, p)) {
+        playButtonSound();
+        saveAsPicture();
+    }
+    return true;
+}
+
+void ParentReportSence::keyback() {
+    if (leaving) return;
+    leaving = true;
+    playButtonSound();
+    goTo(Routes::playTimeSettings(), SceneTransition::Fade);
+}
