@@ -6,6 +6,7 @@
 #include "app/Routes.h"
 #include "app/SceneStatics.h"
 #include "catalogue/Catalogue.h"
+#include "report/ActivityLog.h"
 
 using namespace eng;
 
@@ -22,6 +23,7 @@ bool GateSence::init() {
     if (!SenceBase::init()) return false;
     if (GameUtil::isSoundOpen) playMusic("bgmusic_gate.mp3");
     ++GameUtil::gateShowTime;
+    ActivityLog::get().gameLeft();  // back at the list: whatever game was open is over
 
     addBackground("gatebg.png");
     backBtn = addSprite("btn_fallback.png", 93, 90, 1, 0);
@@ -89,7 +91,10 @@ void GateSence::selectedItemEvent(Ref*, ui::ListView::EventType type) {
     int i = int(listView->getCurSelectedIndex());
     playButtonSound();
     LevelProgress::saveItem(i + 1);
-    if (Scene* target = createEntryScene(i)) goTo(target, SceneTransition::Fade);
+    if (Scene* target = createEntryScene(i)) {
+        ActivityLog::get().gameEntered(i + 1);
+        goTo(target, SceneTransition::Fade);
+    }
 }
 
 Scene* GateSence::createEntryScene(int index) { return Catalogue::open(index); }

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "report/ActivityLog.h"
 #include "app/DateUtils.h"
 #include "app/Routes.h"
 #include "app/SceneStatics.h"
@@ -32,6 +33,7 @@ MenuSence* MenuSence::create() { return createAndInit<MenuSence>(); }
 
 bool MenuSence::init() {
     if (!SenceBase::init()) return false;
+    ActivityLog::get().gameLeft();
 
     AudioEngine* audio = AudioEngine::getInstance();
     if (GameUtil::isSoundOpen) {

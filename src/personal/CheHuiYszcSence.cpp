@@ -1,5 +1,6 @@
 #include "personal/CheHuiYszcSence.h"
 
+#include "report/ActivityLog.h"
 #include "app/GameUtil.h"
 #include "app/Routes.h"
 #include "menu/ConsentReport.h"
@@ -105,6 +106,7 @@ void CheHuiYszcSence::onButtonClicked(Ref* sender, ui::TouchEventType type) {
         if (confirmBtn) confirmBtn->setEnabled(false);
         commitRequest();
         callAndroid(false);
+        ActivityLog::get().clearAll(true);  // nothing of this child stays, nor is kept from now on
         UserDefault::getInstance()->setIntegerForKey("appUseTime_new", 0);
         if (dialog) dialog->setVisible(true);
     } else if (tag == 2 && !withdrawn) {

@@ -1,5 +1,6 @@
 #include "personal/FormSence.h"
 
+#include "report/ActivityLog.h"
 #include "app/GameUtil.h"
 #include "personal/CommentSence.h"
 #include "personal/FormRequest.h"
@@ -136,6 +137,7 @@ void FormSence::commitRequest() {
             store->setStringForKey("user_comment", "");
             store->setStringForKey("user_jubao_content", "");
             store->setStringForKey("user_jubao_contact", "");
+            ActivityLog::get().clearAll(false);  // the learning record goes with the account
             pairs = {{"packge", CommentSence::packge}, {"userid", userId}};
             break;
     }

@@ -200,7 +200,7 @@ bool ActivityLog::flush() {
 void ActivityLog::clearAll(bool stopLogging) {
     pending_.clear();
     openEntry_ = 0;
-    if (open()) exec(db_, "delete from activity");
+    if (open() && !exec(db_, "delete from activity")) std::fprintf(stderr, "activity log: cannot clear: %s\n", sqlite3_errmsg(db_));
     if (stopLogging) stopped_ = true;
 }
 

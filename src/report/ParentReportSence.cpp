@@ -7,6 +7,7 @@
 
 #include "app/DateUtils.h"
 #include "app/Routes.h"
+#include "engine/core/RenderTexture.h"
 #include "report/ActivityLog.h"
 #include "writing/SqliteManager.h"
 
@@ -149,6 +150,11 @@ void ParentReportSence::buildPlayTime() {
                                   kInk))
             day->setAnchorPoint(Vec2(0.5f, 0.5f));
     }
+    if (Sprite* axis = addSprite("report_axis.png", firstX - 2, baseY, 1, 1)) {
+        axis->setAnchorPoint(Vec2(0, 1));
+        const float w = axis->getContentSize().width;
+        if (w > 0) axis->setScaleX((stepX * float(kDays) + 1) / 100.0f * winSize.width / w);
+    }
     const float limitY = baseY + (fullY - baseY) * float(limitMinutes * 60) / float(top);
     if (Sprite* line = addSprite("report_limit_line.png", firstX - 2, limitY, 1, 2)) {
         line->setAnchorPoint(kLeftMiddle);
@@ -166,11 +172,11 @@ void ParentReportSence::buildGames() {
     if (!gameList) return;
     gameList->setDirection(ui::ScrollView::Direction::VERTICAL);
     gameList->setBounceEnabled(true);
-    gameList->setContentSize(Size(360, 320));
+    gameList->setContentSize(Size(360, 300));
     scaleToWindow(gameList);
     gameList->setItemsMargin(4);
     gameList->setAnchorPoint(Vec2(0, 0));
-    gameList->setPosition(pct(51, 9));
+    gameList->setPosition(pct(51, 12));
     gameList->setScrollBarPositionFromCorner(Vec2(4, 4));
     addChild(gameList, 1);
 
@@ -229,16 +235,16 @@ void ParentReportSence::buildGames() {
 }
 
 void ParentReportSence::buildTracing() {
-    if (Label* title = addLabel(text("report_tracing_title"), 36, 5, 36, kInk)) title->setAnchorPoint(kLeftMiddle);
+    if (Label* title = addLabel(text("report_tracing_title"), 36, 5, 37, kInk)) title->setAnchorPoint(kLeftMiddle);
     tracingList = ui::ListView::create();
     if (!tracingList) return;
     tracingList->setDirection(ui::ScrollView::Direction::HORIZONTAL);
     tracingList->setBounceEnabled(true);
-    tracingList->setContentSize(Size(356, 80));
+    tracingList->setContentSize(Size(356, 96));
     scaleToWindow(tracingList);
     tracingList->setItemsMargin(6);
     tracingList->setAnchorPoint(Vec2(0, 0));
-    tracingList->setPosition(pct(5, 11));
+    tracingList->setPosition(pct(5, 12));
     tracingList->addEventListener([this](Ref*, ui::ListView::EventType type) {
         if (type != ui::ListView::EventType::ON_SELECTED_ITEM_END || leaving) return;
         const size_t i = size_t(tracingList->getCurSelectedIndex());
@@ -246,22 +252,25 @@ void ParentReportSence::buildTracing() {
     });
     addChild(tracingList, 1);
 
+    // The latest records first, each record's digits in the order they were traced.
+    std::vector<std::pair<int, SqliteManager::Row>> fonts;
     SqliteManager store;
-    std::vector<SqliteManager::Row> fonts;
     if (fileExists(SqliteManager::databasePath()) && store.openOrCreateSqliteDatebase()) {
-        // Latest records first, each record's digits in the order they were traced.
-        fonts = store.searchData(
-            "select t_font.record_id as record_id, t_font.font_index as font_index, t_font.file_path as file_path "
-            "from t_font join t_record on t_record.id = t_font.record_id order by t_font.record_id desc, t_font.id "
-            "asc limit " + std::to_string(kTracingShown));
+        for (const SqliteManager::Row& record : store.records()) {
+            auto id = record.find("id");
+            if (id == record.end()) continue;
+            const int recordId = std::atoi(id->second.c_str());
+            for (const SqliteManager::Row& entry : store.entriesOfRecord(recordId))
+                if (fonts.size() < size_t(kTracingShown)) fonts.emplace_back(recordId, entry);
+            if (fonts.size() >= size_t(kTracingShown)) break;
+        }
         store.closeDataBase();
     }
-    for (const SqliteManager::Row& row : fonts) {
+    for (const auto& [recordId, row] : fonts) {
         auto field = [&](const char* name) {
             auto it = row.find(name);
             return it == row.end() ? std::string() : it->second;
         };
-        const int recordId = std::atoi(field("record_id").c_str());
         const int fontIndex = std::atoi(field("font_index").c_str());
         ui::Button* card = ui::Button::create("report_card.png");
         if (!card) continue;
@@ -274,7 +283,7 @@ void ParentReportSence::buildTracing() {
             card->addChild(model);
         }
         const std::string path = field("file_path");
-        if (GameSence10RecordDetail::isOwnImageFile(path))
+        if (SqliteManager::isOwnImageFile(path))
             if (Sprite* drawing = Sprite::create(path)) {
                 const Size d = drawing->getContentSize();
                 if (d.width > 0 && d.height > 0)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "report/ActivityLog.h"
 #include "app/DateUtils.h"
 #include "app/Routes.h"
 
@@ -194,7 +195,10 @@ void GameSence10Write::writeImageRunActionCallback(Node* node) {
     if (curCharNo > charTotal) return;
     if (!store) store = std::make_unique<SqliteManager>();
     if (store->openOrCreateSqliteDatebase()) {
-        if (curCharNo == 1 && store->insertRecord(genRecordNameStr())) recordId = store->getRecordLastId();
+        if (curCharNo == 1 && store->insertRecord(genRecordNameStr())) {
+            recordId = store->getRecordLastId();
+            ActivityLog::get().tracingSaved(recordId);
+        }
         if (recordId != -1) store->insertFont(recordId, curCharNo, path);
         store->closeDataBase();
     }

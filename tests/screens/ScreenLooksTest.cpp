@@ -39,6 +39,7 @@
 #include "personal/MyCollectInfoSence.h"
 #include "personal/MySence.h"
 #include "personal/XinXiGengZhengSence.h"
+#include "report/ParentReportSence.h"
 #include "tests/support/AppFixture.h"
 #include "writing/GameSence10.h"
 #include "writing/GameSence10Record.h"
@@ -157,6 +158,11 @@ const Look kLooks[] = {
      }},
     {"menu", [](ScreenLooks& t) { t.driver().advance(4.0); }},
     {"playtime_settings", [](ScreenLooks& t) { t.showFor(FangChenMiSetSence::createScene()); }},
+    {"parent_report",
+     [](ScreenLooks& t) {
+         t.saveOneExercise();
+         t.showFor(ParentReportSence::createScene());
+     }},
     {"gamelist", [](ScreenLooks& t) { t.showFor(GateSence::createScene(1)); }},
     {"game1_fruit", [](ScreenLooks& t) { t.showFor(GameSence1::createScene(1, true)); }},
     {"game2_vegetables", [](ScreenLooks& t) { t.showFor(GameSence2::createScene(1, true)); }},

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "report/ActivityLog.h"
 #include "app/GameUtil.h"
 #include "app/LevelProgress.h"
 
@@ -183,6 +184,7 @@ void MiniGameFrame::goToLevel(int newLevel, bool restartMusic, SceneTransition k
 void MiniGameFrame::onLevelWon() {
     // A win whose animation ends after the child has left must not pull the game back.
     if (!config || leaving) return;
+    ActivityLog::get().levelWon(config->gameNo, level);
     if (level < config->levels) {
         goToLevel(level + 1, false, SceneTransition::PageTurn);
     } else if (!resultShown) {
