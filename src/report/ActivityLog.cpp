@@ -106,6 +106,11 @@ bool ActivityLog::open() {
             return false;
         }
     }
+    // A write-ahead log without a sync at every commit: the batch at a scene change then
+    // costs a fraction of a millisecond instead of a disk flush, and a power cut can lose
+    // at most the last few batches, never the file.
+    exec(handle, "pragma journal_mode = wal");
+    exec(handle, "pragma synchronous = normal");
     db_ = handle;
     return true;
 }

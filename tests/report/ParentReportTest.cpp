@@ -32,7 +32,7 @@ namespace {
 int countRows(const std::string& dataDir, const char* where = "1") {
     sqlite3* db = nullptr;
     int n = -1;
-    if (sqlite3_open_v2((dataDir + "/activity.db3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2((dataDir + "/activity.db3").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         const std::string sql = std::string("select count(*) from activity where ") + where;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
