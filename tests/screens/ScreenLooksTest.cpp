@@ -28,6 +28,8 @@
 #include "games/game7/GameSence7.h"
 #include "games/game8/GameSence8.h"
 #include "games/game9/GameSence9.h"
+#include "games/game302/GameSence302.h"
+#include "games/game663/Game663GameSence.h"
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"
 #include "personal/AccountUpdateSence.h"
@@ -173,6 +175,51 @@ const Look kLooks[] = {
     {"game7_maze", [](ScreenLooks& t) { t.showFor(GameSence7::createScene(1, true)); }},
     {"game8_hamsters", [](ScreenLooks& t) { t.showFor(GameSence8::createScene(1, true)); }},
     {"game9_keyboard", [](ScreenLooks& t) { t.showFor(GameSence9::createScene(1, true)); }},
+    {"game302_levels",
+     [](ScreenLooks& t) {
+         eng::UserDefault::getInstance()->setIntegerForKey("finishGateId_game302", 2);
+         t.showFor(Routes::game302Levels(1, true));
+     }},
+    {"game663_levels",
+     [](ScreenLooks& t) {
+         eng::UserDefault::getInstance()->setIntegerForKey("finishGateId_game663", 3);
+         t.showFor(Routes::game663Levels(1, true));
+     }},
+    {"game552_levels", [](ScreenLooks& t) { t.showFor(Routes::game552Levels(1, true)); }},
+    {"game580_levels", [](ScreenLooks& t) { t.showFor(Routes::game580Levels(1, true)); }},
+    // Balloons in the air, the aim turned up by two steps.
+    {"game302_archery",
+     [](ScreenLooks& t) {
+         t.showFor(Routes::game302(1), 7.0);
+         auto* game = dynamic_cast<GameSence302*>(t.driver().runningLayer());
+         ASSERT_NE(game, nullptr);
+         for (int i = 0; i < 2; ++i) {
+             t.driver().tapAt(t.driver().worldCenterOf(game->getUpButton()));
+             t.driver().advance(0.2);
+         }
+     }},
+    // The time ran out: the result over the game.
+    {"game302_result", [](ScreenLooks& t) { t.showFor(Routes::game302(1), 201.0); }},
+    {"game663_whack", [](ScreenLooks& t) { t.showFor(Routes::game663(1), 3.0); }},
+    // A hamster with the wrong number hit: the result.
+    {"game663_result",
+     [](ScreenLooks& t) {
+         t.showFor(Routes::game663(1), 0.0);
+         auto* game = dynamic_cast<Game663GameSence*>(t.driver().runningLayer());
+         ASSERT_NE(game, nullptr);
+         eng::Sprite* wrong = nullptr;
+         t.driver().runUntil(
+             [&] {
+                 for (eng::Sprite* h : game->getHamsters())
+                     if (h->isVisible() && h->getTag() == 2) wrong = h;
+                 return wrong != nullptr;
+             },
+             30);
+         ASSERT_NE(wrong, nullptr);
+         t.driver().advance(0.3);
+         t.driver().tapAt(t.driver().worldCenterOf(wrong));
+         t.driver().advance(1.5);
+     }},
     {"writing_hub", [](ScreenLooks& t) { t.showFor(GameSence10::createScene()); }},
     {"writing",
      [](ScreenLooks& t) {

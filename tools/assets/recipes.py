@@ -7,6 +7,7 @@ import shutil
 import art
 import audio
 import common
+import figures  # noqa: F401  (registers the archer, balloon and hamster recipes)
 import desktop  # noqa: F401  (registers the program's icon)
 import game580  # noqa: F401  (registers the 580 games' balloons and marks)
 import maps
@@ -20,7 +21,7 @@ RECIPE_VERSION = "3"
 STAGES = ["text", "main", "font"]
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MODULE_OF = {"image": ["art.py", "scenery.py", "sheets.py", "desktop.py", "game580.py"], "audio": ["audio.py"],
+MODULE_OF = {"image": ["art.py", "scenery.py", "sheets.py", "desktop.py", "game580.py", "figures.py"], "audio": ["audio.py"],
              "map": ["maps.py"], "text": ["textpack.py", "desktop.py"], "font": ["textpack.py"]}
 
 
