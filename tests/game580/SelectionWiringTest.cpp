@@ -25,11 +25,17 @@ TEST_F(SelectionWiring, EachIconOpensItsGameAndEachGameComesBack) {
         {20, 23, "GameSence580_4_1"},   {50, 23, "GameSence580_5"},   {80, 23, "GameSence580_6"},
     };
     openSelectionFromTheList();
+    bool useKey = false;
     for (const Icon& icon : icons) {
         SCOPED_TRACE(icon.screen);
         driver().tap(icon.x, icon.y);
         ASSERT_TRUE(runUntilScreen(icon.screen));
-        driver().back();
+        // The back button and the Back key in turn.
+        if (useKey)
+            driver().back();
+        else
+            driver().tap(93, 90);
+        useKey = !useKey;
         ASSERT_TRUE(runUntilScreen("Game580GateSence"));
     }
 }
