@@ -31,6 +31,7 @@ void printHelp(const ProgramInfo& info) {
         "  --size WxH           window size in points (default: 800x480)\n"
         "  --fullscreen         start full screen (F11 switches)\n"
         "  --windowed           start in a window (the default)\n"
+        "  --lang LANG          zh (the default) or en; without it, the language a parent chose\n"
         "  --headless --play FILE\n"
         "                       play a step file without a window and print what it observes\n"
         "  --print-store        print the saved values as key=value lines and exit\n",
@@ -100,6 +101,11 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
             }
         } else if (a == "--fullscreen" || a == "--windowed") {
             fullscreen = a == "--fullscreen";  // the last one given wins
+        } else if (a == "--lang") {
+            const char* v = value("zh or en");
+            if (!v) return 2;
+            // The app reads the language where it reads every other setting.
+            setenv("PLUMTALLY_LANG", v, 1);
         } else if (a == "--headless") {
             headless = true;
         } else if (a == "--play") {

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/GameUtil.h"
+#include "app/Language.h"
 #include "app/Routes.h"
 #include "personal/Outbox.h"
 #include "report/ActivityLog.h"
@@ -24,7 +25,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // A launch is the start of a process as far as the app's statics are concerned.
     GameUtil::resetProcessState();
 
-    Configuration::getInstance()->loadConfigFile("strings.plist");
+    Language::applyAtLaunch();  // the search paths and the text table of the chosen language
     ActivityLog::get().begin();
     Director* director = Director::getInstance();
     // The view's name is the window title, in the game's language from the text table.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "app/DateUtils.h"
+#include "app/Language.h"
 #include "app/Routes.h"
 #include "engine/core/RenderTexture.h"
 #include "report/ActivityLog.h"
@@ -102,6 +103,7 @@ bool ParentReportSence::init() {
     buildPlayTime();
     buildGames();
     buildTracing();
+    buildLanguageSwitch();
 
     savedLabel = addLabel("", 28, 50, 3, kInk, 0.5f, 3);
 
@@ -172,11 +174,11 @@ void ParentReportSence::buildGames() {
     if (!gameList) return;
     gameList->setDirection(ui::ScrollView::Direction::VERTICAL);
     gameList->setBounceEnabled(true);
-    gameList->setContentSize(Size(360, 300));
+    gameList->setContentSize(Size(360, 264));
     scaleToWindow(gameList);
     gameList->setItemsMargin(4);
     gameList->setAnchorPoint(Vec2(0, 0));
-    gameList->setPosition(pct(51, 12));
+    gameList->setPosition(pct(51, 18));
     gameList->setScrollBarPositionFromCorner(Vec2(4, 4));
     addChild(gameList, 1);
 
@@ -299,6 +301,21 @@ void ParentReportSence::buildTracing() {
             none->setAnchorPoint(kLeftMiddle);
 }
 
+void ParentReportSence::buildLanguageSwitch() {
+    langZh = addSprite("report_lang_zh.png", 66, 10.5f, 0.5f, 2);
+    langEn = addSprite("report_lang_en.png", 84, 10.5f, 0.5f, 2);
+    // The language in force stands out; the other waits, paler.
+    (Language::current() == Language::kEnglish ? langZh : langEn)->setOpacity(140);
+}
+
+void ParentReportSence::chooseLanguage(const std::string& lang) {
+    if (lang == Language::current()) return;
+    leaving = true;
+    playButtonSound();
+    Language::choose(lang);
+    goTo(Routes::parentReport(), SceneTransition::Fade, 0.5f);
+}
+
 void ParentReportSence::openRecord(int recordId) {
     leaving = true;
     playButtonSound();
@@ -337,6 +354,10 @@ bool ParentReportSence::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = touch->getLocation();
     if (hit(backBtn, p)) {
         keyback();
+    } else if (hit(langZh, p)) {
+        chooseLanguage(Language::kChinese);
+    } else if (hit(langEn, p)) {
+        chooseLanguage(Language::kEnglish);
     } else if (hit(saveBtn, p)) {
         playButtonSound();
         saveAsPicture();

@@ -28,6 +28,7 @@ public:
     eng::Sprite* getBackButton() const { return backBtn; }
     eng::Sprite* getSaveButton() const { return saveBtn; }
     eng::Label* getSavedLabel() const { return savedLabel; }
+    eng::Sprite* getLanguageButton(const std::string& lang) const { return lang == "en" ? langEn : langZh; }
     const std::string& savedPath() const { return savedPath_; }
     static std::string pictureName(int n);
 
@@ -36,10 +37,14 @@ private:
     void buildGames();
     void buildTracing();
     void openRecord(int recordId);
+    void buildLanguageSwitch();
+    void chooseLanguage(const std::string& lang);
 
     eng::Sprite* backBtn = nullptr;
     eng::Sprite* saveBtn = nullptr;
     eng::Label* savedLabel = nullptr;
+    eng::Sprite* langZh = nullptr;  // each labelled in its own language
+    eng::Sprite* langEn = nullptr;
     eng::ui::ListView* gameList = nullptr;
     eng::ui::ListView* tracingList = nullptr;
     std::vector<int> tracingRecordIds;  // by position in the tracing list

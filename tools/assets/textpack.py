@@ -1,7 +1,11 @@
 """The text table and the fonts.
 
 "strings.plist" merges every assets/strings/*.plist fragment (one top-level dict each);
-a key defined in two fragments stops the build and names both files. The fonts are
+a key defined in two fragments stops the build and names both files. Each further
+language has its own folder of fragments (assets/strings/en/) merged into its own table
+("en/strings.plist", found before the Chinese one when that language is chosen); every
+language must carry exactly the keys of the Chinese table, so a key added in one
+language alone stops the build and says where it is missing. The fonts are
 subset to the characters that the text table and the digit and Latin labels need."""
 
 import glob
@@ -15,13 +19,24 @@ NOTO = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
 NOTO_SC_INDEX = 2
 
 
-def fragments(ctx):
-    return sorted(glob.glob(os.path.join(ctx.assets, "strings", "*.plist")))
+LANGUAGES = ["en"]  # besides Chinese, the default
 
 
-def merged(ctx):
+def fragments(ctx, lang=None):
+    folder = os.path.join(ctx.assets, "strings", *([lang] if lang else []))
+    return sorted(glob.glob(os.path.join(folder, "*.plist")))
+
+
+def all_fragments(ctx):
+    out = fragments(ctx)
+    for lang in LANGUAGES:
+        out += fragments(ctx, lang)
+    return out
+
+
+def merged(ctx, lang=None):
     table, origin = {}, {}
-    for path in fragments(ctx):
+    for path in fragments(ctx, lang):
         try:
             with open(path, "rb") as f:
                 doc = plistlib.load(f)
@@ -39,8 +54,23 @@ def merged(ctx):
     return table
 
 
+def check_languages(ctx):
+    """Every language carries exactly the Chinese table's keys."""
+    base = set(merged(ctx))
+    for lang in LANGUAGES:
+        keys = set(merged(ctx, lang))
+        missing, extra = sorted(base - keys), sorted(keys - base)
+        if missing:
+            raise common.RecipeError(
+                f"text keys missing from the {lang} table (add them to assets/strings/{lang}/): {', '.join(missing)}")
+        if extra:
+            raise common.RecipeError(
+                f"text keys only in the {lang} table (add them to assets/strings/ too, or drop them): {', '.join(extra)}")
+
+
 def build_strings(entry, target, ctx):
-    table = merged(ctx)
+    check_languages(ctx)
+    table = merged(ctx, entry["args"].get("lang"))
     with open(target, "wb") as f:
         plistlib.dump(table, f, fmt=plistlib.FMT_XML, sort_keys=True)
 
@@ -59,8 +89,9 @@ def charset(ctx):
     chars = set(chr(c) for c in range(0x20, 0x7F))
     chars |= set("零一二三四五六七八九十百千万加减乘除等于，。！？、：；“”‘’（）《》【】…—·％＋－×÷＝")
     chars |= set("āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü")
-    for v in merged(ctx).values():
-        chars |= set(_text_of(v))
+    for lang in [None] + LANGUAGES:
+        for v in merged(ctx, lang).values():
+            chars |= set(_text_of(v))
     chars.discard("\n")
     return "".join(sorted(chars))
 
@@ -99,7 +130,7 @@ def build_font(entry, target, ctx):
 
 
 def inputs(entry, ctx):
-    paths = fragments(ctx)
+    paths = all_fragments(ctx)
     if entry["recipe"] == "font":
         paths.append(WENKAI if entry["args"]["source"] == "wenkai" else NOTO)
     return paths

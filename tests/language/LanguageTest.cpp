@@ -1,0 +1,93 @@
+// English beside Chinese: the tables, the parent's choice and how it lasts, the settings
+// that override it, and that nothing changes for a family that never chooses.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <set>
+#include <string>
+
+#include "app/Language.h"
+#include "app/Routes.h"
+#include "engine/Engine.h"
+#include "report/ParentReportSence.h"
+#include "tests/support/AppFixture.h"
+
+namespace {
+
+std::set<std::string> keysOf(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream xml;
+    xml << in.rdbuf();
+    std::set<std::string> keys;
+    for (const auto& [k, v] : eng::parsePlist(xml.str()).dict) keys.insert(k);
+    return keys;
+}
+
+}  // namespace
+
+class LanguageTest : public AppFixture {
+protected:
+    void TearDown() override {
+        unsetenv("PLUMTALLY_LANG");
+        unsetenv("LANG");
+    }
+    std::string text(const char* key) { return eng::Configuration::getInstance()->getString(key); }
+    void tapNode(const eng::Node* node) {
+        ASSERT_NE(node, nullptr);
+        driver().tapAt(driver().worldCenterOf(node));
+    }
+};
+
+TEST_F(LanguageTest, BothTablesHoldTheSameKeys) {
+    startToMenu();
+    const std::string root = eng::FileUtils::getInstance()->getSearchPaths().back();
+    const std::set<std::string> zh = keysOf(root + "strings.plist"), en = keysOf(root + "en/strings.plist");
+    ASSERT_GT(zh.size(), 150u);
+    EXPECT_EQ(zh, en);
+}
+
+TEST_F(LanguageTest, ChineseUnlessAParentChoosesWhateverTheSystemLocaleSays) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    startToMenu();
+    EXPECT_EQ(Language::current(), "zh");
+    EXPECT_EQ(text("report_not_played"), "还没玩过");
+}
+
+TEST_F(LanguageTest, TheParentsChoiceRebuildsTheScreenAndLastsAfterARestart) {
+    startToMenu();
+    ASSERT_TRUE(show(Routes::parentReport()));
+    driver().advance(0.1);
+    tapNode(layer<ParentReportSence>()->getLanguageButton("en"));
+    ASSERT_TRUE(runUntilScreen("ParentReportSence", 3.0));
+    driver().advance(0.6);
+    EXPECT_EQ(Language::current(), "en");
+    EXPECT_EQ(driver().store()["app_language"], "en");
+    bool english = false;
+    for (const auto& t : driver().texts()) english = english || t.text == "Each game";
+    EXPECT_TRUE(english) << "the rebuilt page is in English";
+
+    restartApp();
+    EXPECT_EQ(Language::current(), "en");
+    EXPECT_EQ(text("report_games_title"), "Each game");
+
+    // And back: Chinese again, at once and after a restart.
+    ASSERT_TRUE(show(Routes::parentReport()));
+    driver().advance(0.1);
+    tapNode(layer<ParentReportSence>()->getLanguageButton("zh"));
+    ASSERT_TRUE(runUntilScreen("ParentReportSence", 3.0));
+    restartApp();
+    EXPECT_EQ(Language::current(), "zh");
+    EXPECT_EQ(text("report_games_title"), "每个游戏");
+}
+
+TEST_F(LanguageTest, TheSettingOverridesTheStoredChoiceAndAnUnknownOneMeansChinese) {
+    setString("app_language", "zh");
+    setenv("PLUMTALLY_LANG", "en", 1);
+    restartApp();
+    EXPECT_EQ(Language::current(), "en");
+    setenv("PLUMTALLY_LANG", "fr", 1);
+    restartApp();
+    EXPECT_EQ(Language::current(), "zh");
+}
