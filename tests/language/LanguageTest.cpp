@@ -91,3 +91,40 @@ TEST_F(LanguageTest, TheSettingOverridesTheStoredChoiceAndAnUnknownOneMeansChine
     restartApp();
     EXPECT_EQ(Language::current(), "zh");
 }
+
+TEST_F(LanguageTest, EverySpokenLineHasItsEnglishVoiceButTheWordsThatTeachALanguageStayShared) {
+    startToMenu();
+    const std::string root = eng::FileUtils::getInstance()->getSearchPaths().back();
+    std::ifstream in(root + "manifest.json");
+    std::stringstream doc;
+    doc << in.rdbuf();
+    // The pack's own list of what it built: every voice, by name and recipe.
+    const std::string text = doc.str();
+    std::set<std::string> chinese, english;
+    for (size_t at = text.find("\"name\": \""); at != std::string::npos; at = text.find("\"name\": \"", at + 1)) {
+        const size_t start = at + 9, end = text.find('"', start);
+        const std::string name = text.substr(start, end - start);
+        const size_t recipe = text.find("\"recipe\": \"", end);
+        if (recipe == std::string::npos || text.compare(recipe + 11, 6, "voice\"") != 0) continue;
+        (name.rfind("en/", 0) == 0 ? english : chinese).insert(name.rfind("en/", 0) == 0 ? name.substr(3) : name);
+    }
+    ASSERT_GT(chinese.size(), 100u);
+    auto teachesWords = [](const std::string& n) {
+        return n.rfind("game552_obj", 0) == 0 || n.rfind("game410_obj1_", 0) == 0 || n.rfind("game525_obj", 0) == 0;
+    };
+    for (const std::string& n : chinese) {
+        if (teachesWords(n)) {
+            EXPECT_EQ(english.count(n), 0u) << n << " teaches a word and stays the same in both languages";
+        } else {
+            EXPECT_EQ(english.count(n), 1u) << n << " has no English voice";
+        }
+    }
+
+    // One name, the chosen language's file.
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    EXPECT_EQ(files->fullPathForFilename("answer_right1.mp3"), root + "answer_right1.mp3");
+    Language::choose("en");
+    EXPECT_EQ(files->fullPathForFilename("answer_right1.mp3"), root + "en/answer_right1.mp3");
+    EXPECT_EQ(files->fullPathForFilename("game525_objcn_1.mp3"), root + "game525_objcn_1.mp3");
+    EXPECT_EQ(files->fullPathForFilename("bh_3.png"), root + "bh_3.png") << "digit art is shared";
+}
