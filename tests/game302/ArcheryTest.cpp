@@ -49,12 +49,12 @@ protected:
         }
         return found;
     }
-    // Puts a held balloon just in front of the resting arrow and shoots it.
+    // Puts a held balloon on the arrow's line, clear of the resting arrow, and shoots it.
     void shootAt(eng::Sprite* balloon) {
         GameSence302* g = game();
         ASSERT_NE(balloon, nullptr);
         driver().runUntil([&] { return g->isArrowReady(); }, 2.0);
-        balloon->setPosition(driver().percentToPoint(45, 37));
+        balloon->setPosition(driver().percentToPoint(55, 37));
         driver().tap(kShootX, kShootY);
         driver().runUntil([&] { return !balloon->isVisible(); }, 1.5);
         ASSERT_FALSE(balloon->isVisible()) << "the arrow hit the balloon";
@@ -141,6 +141,21 @@ TEST_F(Archery, TheBombBalloonNeverTakesTheScoreBelowZero) {
     EXPECT_EQ(g->getScore(), 0);
     EXPECT_EQ(g->getScoreLabel()->getString(), "0 / 100");
     EXPECT_EQ(std::ranges::count(effects(), "ef_point_remove.mp3"), 1);
+}
+
+TEST_F(Archery, OneArrowBurstsOneBalloonEvenWhereTwoOverlap) {
+    GameSence302* g = open(1);
+    ASSERT_NE(g, nullptr);
+    eng::Sprite* a = nextBalloon([](int kind) { return kind <= 9; });
+    eng::Sprite* b = nextBalloon([](int kind) { return kind <= 9; });
+    ASSERT_TRUE(a && b);
+    a->setPosition(driver().percentToPoint(55, 37));
+    b->setPosition(driver().percentToPoint(55, 37));
+    driver().tap(kShootX, kShootY);
+    driver().runUntil([&] { return !a->isVisible() || !b->isVisible(); }, 1.5);
+    driver().advance(0.3);
+    EXPECT_NE(a->isVisible(), b->isVisible()) << "exactly one burst";
+    EXPECT_EQ(g->getScore(), a->isVisible() ? b->getTag() : a->getTag());
 }
 
 TEST_F(Archery, AHitSpeaksItsNumberAfterTheBurst) {
@@ -279,6 +294,17 @@ TEST_F(Archery, AWonLevelUnlocksTheNextAfterARestartAndAReplayLowersNothing) {
     confirmWin();
     ASSERT_TRUE(g->isWon());
     EXPECT_EQ(driver().store()["finishGateId_game302"], "2");
+}
+
+TEST_F(Archery, ALeavingGameNoLongerTicks) {
+    GameSence302* g = open(1);
+    ASSERT_NE(g, nullptr);
+    driver().advance(199.0);  // one second left
+    effects();
+    driver().tapAt(driver().worldCenterOf(g->getBackButton()));
+    driver().advance(1.5);  // the old screen stays up for the fade
+    EXPECT_EQ(effects(), std::vector<std::string>{"ef_btn.mp3"}) << "no tick, no lost result on the way out";
+    EXPECT_EQ(driver().screenName(), "Game302GateSence");
 }
 
 TEST_F(Archery, BackLeavesOnceForTheLevelsPage) {

@@ -110,6 +110,7 @@ TEST_F(WhackAMole, AStruckHamsterTakesNoSecondHit) {
     whack(one);
     whack(one);  // still standing under the hammer
     EXPECT_EQ(g->getHits(), 1);
+    EXPECT_FALSE(g->isGameOver()) << "neither a second hit nor a wrong one";
     EXPECT_EQ(g->getScoreLabel()->getString(), "1 / 10");
 }
 

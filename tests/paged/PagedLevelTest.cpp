@@ -221,6 +221,19 @@ TEST_P(PagedLevels, AStoredPageOutsideTheMembersPagesShowsTheFirst) {
     }
 }
 
+TEST_P(PagedLevels, AnOpenIconOpensItsEntryOnce) {
+    const Member& m = GetParam();
+    PagedLevelSence* s = open();
+    ASSERT_NE(s, nullptr);
+    effects();
+    const eng::Vec2 first = driver().worldCenterOf(s->getIcons()[0]);
+    driver().tapAt(first);
+    driver().tapAt(first);  // in the same frame, before the scene change has begun
+    EXPECT_EQ(std::ranges::count(effects(), "ef_btn.mp3"), 1) << "one scene change, not two";
+    settle();
+    EXPECT_NE(driver().screenName(), m.name) << "the entry opened";
+}
+
 TEST_P(PagedLevels, BackAndTheBackKeyReturnToTheListOnce) {
     setInt("savedItemNo", 12);
     PagedLevelSence* s = open();
