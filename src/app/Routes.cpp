@@ -18,6 +18,8 @@
 #include "games/game8/GameSence8.h"
 #include "games/game9/GameSence9.h"
 #include "games/game302/GameSence302.h"
+#include "games/game410/Game410GateSence.h"
+#include "games/game410/GameSence410.h"
 #include "games/game525/Game525GateSence.h"
 #include "games/game552/GameSence552.h"
 #include "games/game580/GameSence580.h"
@@ -72,11 +74,13 @@ Scene* game302Levels(int page, bool restartMusic) { return Game302GateSence::cre
 Scene* game580Levels(int page, bool restartMusic) { return Game580GateSence::createScene(page, restartMusic); }
 Scene* game552Levels(int page, bool restartMusic) { return Game552GateSence::createScene(page, restartMusic); }
 Scene* game663Levels(int page, bool restartMusic) { return Game663GateSence::createScene(page, restartMusic); }
+Scene* game410Levels(int item) { return Game410GateSence::createScene(item); }
 
 Scene* game302(int level) { return GameSence302::createScene(level); }
 Scene* game663(int level) { return Game663GameSence::createScene(level); }
 Scene* vocabulary(int item, bool autoPlay) { return Game525GateSence::createScene(item, autoPlay); }
 Scene* game552(int pictureId) { return GameSence552::createScene(pictureId); }
+Scene* game410(int level) { return GameSence410::createScene(level); }
 Scene* game580Board(int entry) { return GameSence580::createScene(entry); }
 Scene* game580Quiz(int entry, bool askPlay) { return GameSence580_2::createScene(entry, askPlay); }
 Scene* game580SumList(int entry, int sumToCentre) { return GameSence580_3_gate::createScene(entry, sumToCentre); }

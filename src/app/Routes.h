@@ -38,12 +38,15 @@ eng::Scene* game302Levels(int page, bool restartMusic);
 eng::Scene* game580Levels(int page, bool restartMusic);
 eng::Scene* game552Levels(int page, bool restartMusic);
 eng::Scene* game663Levels(int page, bool restartMusic);
+// The platformer's level list, centred on a level.
+eng::Scene* game410Levels(int item);
 
 // The second series' screens.
 eng::Scene* game302(int level);
 eng::Scene* game663(int level);
 eng::Scene* vocabulary(int item, bool autoPlay);
 eng::Scene* game552(int pictureId);
+eng::Scene* game410(int level);
 // The number games of the 580 family, each with the selection entry that opened it.
 eng::Scene* game580Board(int entry);
 eng::Scene* game580Quiz(int entry, bool askPlay);

@@ -23,6 +23,7 @@ constexpr char kGame663[] = "game663";
 int page580() { return LevelProgress::stored("pageNo_game580", 1); }
 int page552() { return LevelProgress::stored("pageNo_game552", 1); }
 int item525() { return LevelProgress::stored("itemId_game525", 1); }
+int item410() { return LevelProgress::stored("itemId_game410", 1); }
 
 const CatalogueEntry kTable[] = {
     {.icon = "gate1.png", .stored = levelOf<1>, .open = [](int level) { return Routes::game1(level, true); }},
@@ -43,8 +44,7 @@ const CatalogueEntry kTable[] = {
     // The vocabulary always opens without auto-play.
     {.icon = "gate13.png", .stored = item525, .open = [](int item) { return Routes::vocabulary(item, false); }},
     {.icon = "gate14.png", .stored = page552, .open = [](int page) { return Routes::game552Levels(page, true); }},
-    // Remembered when chosen; opens once its screen exists.
-    {.icon = "gate15.png"},
+    {.icon = "gate15.png", .stored = item410, .open = [](int item) { return Routes::game410Levels(item); }},
     {.icon = "gate16.png",
      .stored = pageOfNextLevel<kGame663, 9, 9>,
      .open = [](int page) { return Routes::game663Levels(page, true); }},

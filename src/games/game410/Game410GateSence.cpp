@@ -1,0 +1,82 @@
+#include "games/game410/Game410GateSence.h"
+
+#include <cstdio>
+
+#include "app/GameUtil.h"
+#include "app/Routes.h"
+#include "app/SceneStatics.h"
+#include "games/game410/GameSence410.h"
+
+using namespace eng;
+
+int Game410GateSence::itemNo = SceneStatics::keep(Game410GateSence::itemNo, 1);
+
+Scene* Game410GateSence::createScene(int item) {
+    itemNo = item;
+    return makeSceneWith<Game410GateSence>();
+}
+
+Game410GateSence* Game410GateSence::create() { return createAndInit<Game410GateSence>(); }
+
+bool Game410GateSence::init() {
+    if (!SenceBase::init()) return false;
+    if (GameUtil::isSoundOpen) playMusic("bgmusic_game410_gate.mp3");
+    // The level comes from the store; a value this game never writes centres level 1.
+    if (itemNo < 1 || itemNo > GameSence410::kLevels) itemNo = 1;
+
+    addBackground("game410_gatebg.png");
+    backBtn = addSprite("btn_fallback.png", 93, 90);
+
+    listView = ui::ListView::create();
+    if (listView) {
+        listView->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+        listView->setBounceEnabled(true);
+        listView->setContentSize(Size(800, 380));
+        scaleToWindow(listView);
+        listView->setItemsMargin(10);
+        listView->setAnchorPoint(Vec2(0.5f, 0.5f));
+        listView->setPosition(pct(50, 40));
+        listView->setScrollBarPositionFromCorner(Vec2(7, 7));
+        listView->addEventListener([this](Ref* s, ui::ListView::EventType t) { selectedItemEvent(s, t); });
+        listView->addScrollViewEventListener(
+            [this](Ref* s, ui::ListView::ScrollEventType t) { selectedItemEventScrollView(s, t); });
+        addChild(listView, 0);
+        for (int i = 1; i <= GameSence410::kLevels; ++i) {
+            std::snprintf(buf, sizeof buf, "%s%d%s", "game410_gateicon_", i, ".png");
+            ui::Button* button = ui::Button::create(buf);
+            ui::Layout* item = ui::Layout::create();
+            if (!button || !item) continue;
+            button->setScale9Enabled(true);
+            button->setScale(0.5f);
+            const Size size = button->getContentSize();
+            item->setContentSize(Size(size.width * 0.5f, size.height * 0.5f));
+            button->setPosition(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
+            item->addChild(button);
+            listView->pushBackCustomItem(item);
+        }
+        listView->doLayout();
+        if (!listView->getItems().empty()) listView->jumpToItem(itemNo - 1, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
+    }
+    registerTouchAndKeys();
+    return true;
+}
+
+void Game410GateSence::selectedItemEvent(Ref*, ui::ListView::EventType type) {
+    if (type != ui::ListView::EventType::ON_SELECTED_ITEM_END || !listView || !beginLeaving()) return;
+    playButtonSound();
+    goTo(Routes::game410(int(listView->getCurSelectedIndex()) + 1), SceneTransition::Fade);
+}
+
+void Game410GateSence::selectedItemEventScrollView(Ref*, ui::ListView::ScrollEventType) {}
+
+bool Game410GateSence::onTouchBegan(Touch*, Event*) { return true; }
+
+void Game410GateSence::onTouchEnded(Touch* touch, Event*) {
+    if (hit(backBtn, touch->getLocation())) keyback();
+}
+
+void Game410GateSence::keyback() {
+    if (!beginLeaving()) return;
+    playButtonSound();
+    goTo(Routes::gameList(), SceneTransition::FlipX);
+}
