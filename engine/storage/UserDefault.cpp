@@ -1,8 +1,10 @@
 #include "engine/storage/UserDefault.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,9 +39,20 @@ bool writeAll(int fd, const std::string& data) {
 
 // Writes `data` so that `path` holds either its old content or the new one, never a
 // mix: a temp file in the same folder, flushed to disk, then renamed over the target.
+// Writes `data` so that `path` holds either its old content or the new one, never a
+// mix: a temp file in the same folder, flushed to disk, then renamed over the target.
+// Whatever sits at the usual temp name (a folder, say) only moves the temp file aside.
 bool writeAtomically(const std::string& path, const std::string& data, std::string* error) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        std::string unique = path + ".tmp-XXXXXX";
+        fd = ::mkostemp(unique.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            tmp = unique;
+            ::fchmod(fd, 0644);
+        }
+    }
     if (fd < 0) {
         *error = std::strerror(errno);
         return false;
@@ -68,8 +81,30 @@ bool writeAtomically(const std::string& path, const std::string& data, std::stri
     return true;
 }
 
+// 0 with the whole file in `out`, or the errno of what failed (ENOENT: there is none).
+int readWhole(const std::string& path, std::string& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return err;
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return 0;
+}
+
+// Only plain decimal text as the store writes it: no blanks, no trailing characters, and
+// within the range of an int; anything else reads as the caller's default.
 bool parseInt(const std::string& text, int* out) {
-    if (text.empty()) return false;
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) return false;
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(text.c_str(), &end, 10);
@@ -93,16 +128,34 @@ void UserDefault::ensureLoaded() {
     loaded_ = true;
     loadedPath_ = path;
     writeFailureReported_ = false;
+    unreadable_ = false;
     values_.clear();
 
+    // Temp files left by writes that were cut short; the old file is whole. Only plain
+    // files go: anything else of that name is left alone and no longer stands in the way.
     std::error_code ec;
-    fs::remove(path + ".tmp", ec);  // left by a write that was cut short; the old file is whole
-    if (!fs::exists(path, ec)) return;
+    const fs::path folder = fs::path(path).parent_path();
+    const std::string tmpPrefix = std::string(kFileName) + ".tmp";
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(tmpPrefix, 0) == 0 && fs::is_regular_file(entry.symlink_status(ec))) fs::remove(entry.path(), ec);
+    }
+
+    std::string text;
+    if (const int err = readWhole(path, text); err != 0) {
+        if (err == ENOENT || err == ENOTDIR) return;  // no file there (yet)
+        // Not the same as a damaged file: what it holds may be fine. It stays as it is, and
+        // this run neither reads nor overwrites it.
+        unreadable_ = true;
+        std::fprintf(stderr, "cannot read the stored settings %s (%s); the file is kept and values last for this run only\n",
+                     path.c_str(), std::strerror(err));
+        return;
+    }
 
     pugi::xml_document doc;
     // Whitespace-only texts and carriage returns are values too: keep them as written.
-    pugi::xml_parse_result parsed =
-        doc.load_file(path.c_str(), (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol);
+    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(),
+                                                    (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol);
     pugi::xml_node root = doc.child("userDefault");
     std::string problem;
     if (!parsed)
@@ -110,20 +163,6 @@ void UserDefault::ensureLoaded() {
     else if (!root)
         problem = "no <userDefault> element";
 
-    std::map<std::string, Entry> loaded;
-    if (problem.empty()) {
-        for (pugi::xml_node item : root.children()) {
-            if (item.type() != pugi::node_element) continue;
-            const std::string kind = item.name();
-            const char type = kind == "int" ? 'i' : kind == "bool" ? 'b' : kind == "string" ? 's' : 0;
-            pugi::xml_attribute key = item.attribute("key");
-            if (!type || !key) {
-                problem = "unexpected entry <" + kind + ">";
-                break;
-            }
-            loaded[key.value()] = Entry{type, item.text().get()};
-        }
-    }
     if (!problem.empty()) {
         const std::string aside = path + ".corrupt-" + std::to_string(long(std::time(nullptr)));
         fs::rename(path, aside, ec);
@@ -131,7 +170,20 @@ void UserDefault::ensureLoaded() {
                      path.c_str(), problem.c_str(), ec ? "is (could not move it)" : aside.c_str());
         return;
     }
-    values_ = std::move(loaded);
+    int skipped = 0;
+    for (pugi::xml_node item : root.children()) {
+        if (item.type() != pugi::node_element) continue;
+        const std::string kind = item.name();
+        const char type = kind == "int" ? 'i' : kind == "bool" ? 'b' : kind == "string" ? 's' : 0;
+        pugi::xml_attribute key = item.attribute("key");
+        if (!type || !key) {
+            ++skipped;  // one strange entry costs only itself
+            continue;
+        }
+        values_[key.value()] = Entry{type, item.text().get()};
+    }
+    if (skipped)
+        std::fprintf(stderr, "the stored settings %s hold %d entries of no known kind; skipped\n", path.c_str(), skipped);
 }
 
 void UserDefault::save() {
@@ -144,6 +196,7 @@ void UserDefault::save() {
         // Keep leading/trailing spaces and newlines of typed texts exactly.
         item.append_child(pugi::node_pcdata).set_value(entry.value.c_str());
     }
+    if (unreadable_) return;  // said at load: the file that could not be read stays untouched
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
     std::string error;

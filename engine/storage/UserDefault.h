@@ -2,8 +2,9 @@
 // defaults. Every set is written through at once (temp file + fsync + rename), so a
 // value set before the process is killed is there at the next start, and a kill in the
 // middle of a write leaves the previous file whole. A corrupt file is reported once on
-// stderr, moved aside, and the store starts from defaults; an unwritable folder keeps
-// values in memory.
+// stderr, moved aside, and the store starts from defaults; an entry of no known kind is
+// skipped alone; a file that cannot be read (an I/O or permission error) is kept as it
+// is and, like an unwritable folder, leaves values in memory for the run.
 #pragma once
 #include <map>
 #include <mutex>
@@ -39,6 +40,7 @@ private:
     std::mutex mutex_;
     bool loaded_ = false;
     bool writeFailureReported_ = false;
+    bool unreadable_ = false;  // the file exists but could not be read: never overwrite it
     std::string loadedPath_;  // the file the values came from; a new writable folder reloads
     std::map<std::string, Entry> values_;
 };
