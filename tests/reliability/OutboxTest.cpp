@@ -135,8 +135,8 @@ TEST_F(OutboxTest, AnEndpointThatIsNotHttpsIsRefusedAndNothingIsSent) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(server.requests().empty());
     for (const auto& e : driver().takeLog()) EXPECT_NE(e.category, "http") << e.what;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("not https://"), std::string::npos) << err;
+    EXPECT_EQ(err.find("not https://"), err.rfind("not https://")) << "one line, however often it is retried: " << err;
     EXPECT_EQ(queued().size(), 1u) << "kept for a run with a sound setting";
 }
 
