@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/HttpsTestServer.h"
+#include "TempFolder.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -39,19 +40,7 @@ struct Process {
 
 class ExitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/plumtally-exit-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        data = root / "data";
-        fs::create_directories(data);
-        // A user who agreed to the privacy documents long ago.
-        std::ofstream(root / "consented.steps") << "set int appUseTime_new 5\nwait 0.1\n";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void SetUp() override { fs::create_directories(data); }
     std::string steps(const std::string& name, const std::string& text) {
         const fs::path p = root / name;
         std::ofstream(p) << text;
@@ -126,7 +115,8 @@ protected:
     }
 
     testsupport::HttpsTestServer server;
-    fs::path root, data;
+    TempFolder temp{"plumtally-exit"};
+    fs::path root = temp.path, data = root / "data";
     Clock::time_point began;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/tilemap/TMXMap.h"
 #include "personal/CommentSence.h"
 #include "tests/personal/PersonalSupport.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -30,18 +31,10 @@ TEST_F(HostNameTest, ACertificateForAnotherNameReceivesNothing) {
 
 class StoredIntegerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/plumtally-int-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        eng::FileUtils::getInstance()->setWritablePath(dir.string());
-    }
-    void TearDown() override {
-        eng::UserDefault::getInstance()->reload();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
+    void SetUp() override { eng::FileUtils::getInstance()->setWritablePath(dir.string()); }
+    void TearDown() override { eng::UserDefault::getInstance()->reload(); }
+    TempFolder temp{"plumtally-int"};
+    fs::path dir = temp.path;
 };
 
 // Raw texts as they may sit in a damaged or hand-edited file.

@@ -10,6 +10,7 @@
 
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 using eng::UserDefault;
@@ -18,22 +19,16 @@ namespace {
 
 class StoreHealingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/plumtally-heal-store-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        eng::FileUtils::getInstance()->setWritablePath(dir.string());
-        file = dir / "UserDefault.xml";
-    }
+    void SetUp() override { eng::FileUtils::getInstance()->setWritablePath(dir.string()); }
     void TearDown() override {
         std::error_code ec;
         fs::permissions(file, fs::perms::owner_all, ec);
         store()->reload();
-        fs::remove_all(dir, ec);
     }
+    TempFolder temp{"plumtally-heal-store"};
 
 public:
-    fs::path dir, file;
+    fs::path dir = temp.path, file = dir / "UserDefault.xml";
 
 protected:
     UserDefault* store() { return UserDefault::getInstance(); }
