@@ -341,7 +341,7 @@ private:
         if (!open_ || path.empty()) return nullptr;
         auto it = chunks_.find(path);
         if (it != chunks_.end()) return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(FileUtils::getInstance()->openFile(path), 1);
         if (!chunk) {
             reportMissing(path, Mix_GetError());
             return nullptr;
@@ -353,7 +353,7 @@ private:
         if (!open_ || path.empty()) return nullptr;
         auto it = musics_.find(path);
         if (it != musics_.end()) return it->second;
-        Mix_Music* m = Mix_LoadMUS(path.c_str());
+        Mix_Music* m = Mix_LoadMUS_RW(FileUtils::getInstance()->openFile(path), 1);
         if (!m) {
             reportMissing(path, Mix_GetError());
             return nullptr;

@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
+#if PLUMTALLY_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Renderer.h"
 #include "engine/core/Texture.h"
@@ -114,7 +117,11 @@ void warnOnce(const std::string& what) {
 }
 
 // Asks fontconfig for `family` (with a Chinese language hint) and accepts the match
-// only when it really covers Chinese: the app's texts are mostly Chinese.
+// only when it really covers Chinese: the app's texts are mostly Chinese. Builds without
+// fontconfig (a phone has none) always use the pack's own fonts.
+#if !PLUMTALLY_HAVE_FONTCONFIG
+bool matchWithChinese(const char*, FontFace&) { return false; }
+#else
 bool matchWithChinese(const char* family, FontFace& out) {
     if (!FcInit()) return false;
     FcPattern* pattern = FcPatternCreate();
@@ -147,6 +154,7 @@ bool matchWithChinese(const char* family, FontFace& out) {
     FcPatternDestroy(match);
     return ok;
 }
+#endif
 
 FontFace resolveFamily(const std::string& family) {
     static std::map<std::string, FontFace> resolved;
@@ -215,6 +223,17 @@ const MappedFile* mapFontFile(const std::string& path) {
         }
     }
     if (fd >= 0) ::close(fd);
+    if (!m.data) {
+        // Not a file of the file system (a font inside an APK): read it once through the
+        // file layer instead.
+        static std::vector<std::vector<uint8_t>> copies;
+        std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+        if (!bytes.empty()) {
+            copies.push_back(std::move(bytes));
+            m.data = copies.back().data();
+            m.size = copies.back().size();
+        }
+    }
     auto& slot = mapped[path] = m;  // kept for the process: open fonts point into it
     return slot.data ? &slot : nullptr;
 }

@@ -92,7 +92,7 @@ namespace {
 
 SDL_Surface* decode(const std::string& path) {
     if (path.empty()) return nullptr;
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = IMG_Load_RW(FileUtils::getInstance()->openFile(path), 1);
     if (!s) return nullptr;
     if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);

@@ -84,8 +84,7 @@ public:
     void dress() {
         GLView* view = Director::getInstance()->getOpenGLView();
         if (view && !view->getViewName().empty()) SDL_SetWindowTitle(window_, view->getViewName().c_str());
-        const std::string icon = FileUtils::getInstance()->fullPathForFilename("icon_64.png");
-        if (SDL_Surface* s = icon.empty() ? nullptr : IMG_Load(icon.c_str())) {
+        if (SDL_Surface* s = IMG_Load_RW(FileUtils::getInstance()->openFile("icon_64.png"), 1)) {
             SDL_SetWindowIcon(window_, s);
             SDL_FreeSurface(s);
         }

@@ -1,10 +1,10 @@
 #include "engine/storage/FileUtils.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace eng {
@@ -29,12 +29,25 @@ std::string withSeparator(std::string path) {
 bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
 bool regularFile(const std::string& path) {
+#ifdef __ANDROID__
+    // Names inside the APK exist only for SDL's reader.
+    if (!isAbsolute(path)) {
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        if (rw) SDL_RWclose(rw);
+        return rw != nullptr;
+    }
+#endif
     std::error_code ec;
     return fs::is_regular_file(path, ec);
 }
 
-// The folder a desktop user expects per-app data in: $XDG_DATA_HOME, else ~/.local/share.
+// The one place the writable folder comes from: the app's internal storage on a phone;
+// on a desktop the folder a user expects per-app data in, $XDG_DATA_HOME, else
+// ~/.local/share.
 std::string defaultWritablePath() {
+#ifdef __ANDROID__
+    if (const char* internal = SDL_AndroidGetInternalStoragePath()) return withSeparator(internal);
+#endif
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && xdg[0] == '/') return withSeparator(xdg) + "plumtally/";
     const char* home = std::getenv("HOME");
@@ -111,20 +124,38 @@ bool FileUtils::createDirectory(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& path) const {
+SDL_RWops* FileUtils::openFile(const std::string& path) const {
     const std::string full = fullPathForFilename(path);
-    if (full.empty()) return {};
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return {};
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return full.empty() ? nullptr : SDL_RWFromFile(full.c_str(), "rb");
+}
+
+namespace {
+
+template <class Bytes>
+Bytes readAll(SDL_RWops* rw) {
+    Bytes out;
+    if (!rw) return out;
+    const Sint64 size = SDL_RWsize(rw);
+    if (size > 0) {
+        out.resize(size_t(size));
+        out.resize(SDL_RWread(rw, out.data(), 1, out.size()));
+    } else {
+        // Streams that do not know their size are read to their end.
+        char buf[16384];
+        for (size_t n; (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0;) out.insert(out.end(), buf, buf + n);
+    }
+    SDL_RWclose(rw);
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& path) const {
+    return readAll<std::vector<uint8_t>>(openFile(path));
 }
 
 std::string FileUtils::getStringFromFile(const std::string& path) const {
-    const std::string full = fullPathForFilename(path);
-    if (full.empty()) return "";
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return "";
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return readAll<std::string>(openFile(path));
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) {

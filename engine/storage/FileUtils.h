@@ -1,9 +1,15 @@
 // Files: the asset pack's search paths and the writable folder (the XDG data folder on
 // Linux unless set, always ending with a separator).
+//
+// Every read of a pack file goes through openFile, an SDL_RWops: on Android the pack is
+// inside the APK, where SDL_RWFromFile reads relative names from the package's assets
+// and no path of the file system reaches them.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct SDL_RWops;
 
 namespace eng {
 
@@ -24,6 +30,9 @@ public:
     bool isDirectoryExist(const std::string& path) const;
     bool removeFile(const std::string& path);
     bool createDirectory(const std::string& path);
+    // A pack name or absolute path opened for reading; null when absent. The caller owns
+    // the stream (SDL_RWclose, or hand it to an SDL loader that frees it).
+    SDL_RWops* openFile(const std::string& path) const;
     std::vector<uint8_t> getDataFromFile(const std::string& path) const;  // empty when missing
     std::string getStringFromFile(const std::string& path) const;
     bool writeStringToFile(const std::string& data, const std::string& path);

@@ -1,22 +1,56 @@
 // The host bridge over JNI: the app's consent reports reach the Java host activity.
-// Built only into the Android library; desktop builds use DesktopHostBridge.
-#ifdef __ANDROID__
+// Built only into the Android library (and, for a compile check, into a desktop object
+// library against a JDK's headers); desktop programs use DesktopHostBridge.
+//
+// FindClass on a thread that native code attached itself sees only the system class
+// loader, not the app's, so it would not find the host activity from a worker or SDL's
+// main thread. JNI_OnLoad runs on a Java thread with the app's loader: the activity's
+// class and that loader are cached there, and later lookups go through them.
+#if defined(__ANDROID__) || defined(PLUMTALLY_JNI_BRIDGE)
 #include <jni.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Platform.h"
 
+#ifndef PLUMTALLY_HOST_ACTIVITY
+#define PLUMTALLY_HOST_ACTIVITY "org/plumtally/app/AppActivity"
+#endif
+
 namespace eng {
 
 class JniHostBridge : public HostBridge {
 public:
-    explicit JniHostBridge(JavaVM* vm) : vm_(vm) {}
+    // Runs on the loading Java thread: everything looked up by name is looked up here.
+    JniHostBridge(JavaVM* vm, JNIEnv* env, const char* hostClass) : vm_(vm) {
+        jclass host = env->FindClass(hostClass);
+        if (!host || clearException(env)) return;
+        classes_[hostClass] = static_cast<jclass>(env->NewGlobalRef(host));
+        jclass classClass = env->FindClass("java/lang/Class");
+        jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+        if (!classClass || !loaderClass || clearException(env)) return;
+        jmethodID getLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+        loadClass_ = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+        if (!getLoader || !loadClass_ || clearException(env)) return;
+        jobject loader = env->CallObjectMethod(host, getLoader);
+        if (loader && !clearException(env)) {
+            loader_ = env->NewGlobalRef(loader);
+            env->DeleteLocalRef(loader);
+        }
+        env->DeleteLocalRef(host);
+        env->DeleteLocalRef(classClass);
+        env->DeleteLocalRef(loaderClass);
+    }
 
     ~JniHostBridge() override {
         if (JNIEnv* env = attach()) {
             for (jobject o : globals_) env->DeleteGlobalRef(o);
+            for (auto& [name, cls] : classes_) env->DeleteGlobalRef(cls);
+            if (loader_) env->DeleteGlobalRef(loader_);
         }
     }
 
@@ -25,15 +59,11 @@ public:
         if (result) *result = nullptr;
         JNIEnv* env = attach();
         if (!env) return false;
-        jclass cls = env->FindClass(className.c_str());
-        if (!cls || clearException(env)) return false;
+        jclass cls = classNamed(env, className);
+        if (!cls) return false;
         jmethodID id = env->GetStaticMethodID(cls, method.c_str(), signature.c_str());
-        if (!id || clearException(env)) {
-            env->DeleteLocalRef(cls);
-            return false;
-        }
+        if (!id || clearException(env)) return false;
         jobject local = env->CallStaticObjectMethod(cls, id);
-        env->DeleteLocalRef(cls);
         if (clearException(env)) return false;
         if (local) {
             // A global reference outlives this call; the bridge frees it when destroyed.
@@ -64,9 +94,33 @@ private:
     JNIEnv* attach() {
         JNIEnv* env = nullptr;
         if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK) return env;
+        // The NDK's header takes JNIEnv**, the JDK's void**.
+#ifdef __ANDROID__
         if (vm_->AttachCurrentThread(&env, nullptr) != JNI_OK) return nullptr;
+#else
+        if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return nullptr;
+#endif
         return env;
     }
+
+    // The class cached at load time, or one the app's own loader finds (a class path set
+    // at run time); never FindClass, which would search the wrong loader here.
+    jclass classNamed(JNIEnv* env, const std::string& name) {
+        if (auto it = classes_.find(name); it != classes_.end()) return it->second;
+        if (!loader_ || !loadClass_) return nullptr;
+        std::string dotted = name;
+        std::replace(dotted.begin(), dotted.end(), '/', '.');
+        jstring jname = env->NewStringUTF(dotted.c_str());
+        if (!jname) return nullptr;
+        jobject local = env->CallObjectMethod(loader_, loadClass_, jname);
+        env->DeleteLocalRef(jname);
+        if (!local || clearException(env)) return nullptr;
+        jclass global = static_cast<jclass>(env->NewGlobalRef(local));
+        env->DeleteLocalRef(local);
+        classes_[name] = global;
+        return global;
+    }
+
     // A failed lookup leaves a pending Java exception that must be cleared before the
     // next JNI call.
     static bool clearException(JNIEnv* env) {
@@ -76,15 +130,22 @@ private:
     }
 
     JavaVM* vm_;
+    std::map<std::string, jclass> classes_;
+    jobject loader_ = nullptr;
+    jmethodID loadClass_ = nullptr;
     std::vector<jobject> globals_;
 };
 
-void installJniHostBridge(JavaVM* vm) { HostBridge::set(std::make_unique<JniHostBridge>(vm)); }
+void installJniHostBridge(JavaVM* vm, JNIEnv* env) {
+    HostBridge::set(std::make_unique<JniHostBridge>(vm, env, PLUMTALLY_HOST_ACTIVITY));
+}
 
 }  // namespace eng
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
-    eng::installJniHostBridge(vm);
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    eng::installJniHostBridge(vm, env);
     return JNI_VERSION_1_6;
 }
 #endif
