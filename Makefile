@@ -31,6 +31,11 @@ assets:
 install: setup build assets
 	cmake --install $(BUILD) --prefix $(abspath $(PREFIX))
 
+# The Debian package, built offline from a copy of the tree, checked by lintian and by
+# unpacking it into a temporary root (tools/build_deb.sh). Result in build/deb/.
+deb: setup
+	@bash tools/build_deb.sh
+
 bench: setup build assets
 	@bash tools/run_benchmarks.sh $(BUILD)
 

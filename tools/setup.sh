@@ -13,8 +13,13 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl
   librsvg2-bin webp espeak-ng fluidsynth fluid-soundfont-gm sox libsox-fmt-mp3 lame
   fonts-lxgw-wenkai fonts-noto-cjk python3 python3-fonttools
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db default-jdk-headless
 )
+
+# `setup.sh deb`: also what building the Debian package needs (make deb).
+if [ "${1:-}" = deb ]; then
+  PACKAGES+=(debhelper dpkg-dev fakeroot lintian)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
