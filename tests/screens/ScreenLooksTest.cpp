@@ -29,6 +29,8 @@
 #include "games/game8/GameSence8.h"
 #include "games/game9/GameSence9.h"
 #include "games/game302/GameSence302.h"
+#include "games/game410/GameSence410.h"
+#include "games/game552/GameSence552.h"
 #include "games/game663/Game663GameSence.h"
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"
@@ -253,6 +255,35 @@ const Look kLooks[] = {
     {"game580_largest_first", [](ScreenLooks& t) { t.showFor(Routes::game580LargestFirst(4)); }},
     {"game580_tapping", [](ScreenLooks& t) { t.showFor(Routes::game580Tapping(5)); }},
     {"game580_judging", [](ScreenLooks& t) { t.showFor(Routes::game580Judging(6)); }},
+    {"vocabulary", [](ScreenLooks& t) { t.showFor(Routes::vocabulary(5, false)); }},
+    {"game552_shadows", [](ScreenLooks& t) { t.showFor(Routes::game552(7)); }},
+    {"game552_solved",
+     [](ScreenLooks& t) {
+         t.showFor(Routes::game552(7), 0.5);
+         auto* game = dynamic_cast<GameSence552*>(t.driver().runningLayer());
+         ASSERT_NE(game, nullptr);
+         for (int p = 1; p <= 4; ++p)
+             if (game->getSilhouette(p)->getTag() == 7) {
+                 const eng::Vec2 from = game->getPicture()->getPosition(), to = game->getSilhouette(p)->getPosition();
+                 t.driver().touchDown(from);
+                 t.driver().touchMove(to);
+                 t.driver().touchUp(to);
+             }
+         t.driver().advance(4.0);
+     }},
+    {"game410_levels", [](ScreenLooks& t) { t.showFor(Routes::game410Levels(5)); }},
+    {"game410_play", [](ScreenLooks& t) { t.showFor(Routes::game410(1)); }},
+    {"game410_card",
+     [](ScreenLooks& t) {
+         // Level 2's first fruit lies on the ground ahead of the boy.
+         t.showFor(Routes::game410(2), 0.5);
+         auto* game = dynamic_cast<GameSence410*>(t.driver().runningLayer());
+         ASSERT_NE(game, nullptr);
+         t.driver().touchDown(game->onScreen(game->getRightButton()));
+         t.driver().runUntil([&] { return game->isCardOpen(); }, 6);
+         t.driver().touchUp(t.driver().percentToPoint(50, 90));
+         t.driver().advance(1.0);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLooks, ::testing::ValuesIn(kLooks),
