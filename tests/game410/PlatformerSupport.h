@@ -5,7 +5,6 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -18,6 +17,7 @@
 #include "engine/tilemap/TMXMap.h"
 #include "games/game410/GameSence410.h"
 #include "tests/games/GamesTestSupport.h"
+#include "tests/support/WorldHash.h"
 
 // A map from rows of characters, top row first: 'a' a road block (gid 25), 'x' a box
 // (29), '@' the hero (37), 'A'.. fruits 1.. (gid = number).
@@ -244,21 +244,6 @@ protected:
             perform(t, best.front());
         }
         return false;
-    }
-
-    // A digest of every body's position and velocity, in creation order.
-    static uint64_t worldHash(b2World* world) {
-        uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](float f) {
-            uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            h = (h ^ bits) * 1099511628211ull;
-        };
-        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-            mix(b->GetPosition().x), mix(b->GetPosition().y);
-            mix(b->GetLinearVelocity().x), mix(b->GetLinearVelocity().y);
-        }
-        return h;
     }
 
 private:
