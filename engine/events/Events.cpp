@@ -56,8 +56,37 @@ struct EventDispatcher::Impl {
         int fixedPriority;
         unsigned order;  // registration order, to keep ties stable
     };
+    // Unordered (asking order comes from the sort in ordered()); each listener's slot and
+    // each node's listeners are indexed, so removing one node's listeners costs the same
+    // whatever else is registered, and leaving a screen is linear in its nodes.
     std::vector<Entry> entries;
+    std::unordered_map<const EventListener*, size_t> slot;
+    std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
     unsigned nextOrder = 0;
+
+    void add(EventListener* l, bool sceneGraph, int priority) {
+        slot[l] = entries.size();
+        entries.push_back({l, sceneGraph, priority, nextOrder++});
+        if (sceneGraph) byNode[l->getAssociatedNode()].push_back(l);
+    }
+    // Unregisters and returns true when `l` was registered; the caller releases it.
+    bool take(EventListener* l) {
+        auto found = slot.find(l);
+        if (found == slot.end()) return false;
+        const size_t i = found->second;
+        slot.erase(found);
+        if (i + 1 != entries.size()) {
+            entries[i] = entries.back();
+            slot[entries[i].listener] = i;
+        }
+        entries.pop_back();
+        if (auto n = byNode.find(l->getAssociatedNode()); n != byNode.end()) {
+            auto& v = n->second;
+            v.erase(std::remove(v.begin(), v.end(), l), v.end());
+            if (v.empty()) byNode.erase(n);
+        }
+        return true;
+    }
     std::map<int, Touch*> touches;
 
     // Node -> drawing index in the running scene (later = more in front).
@@ -124,7 +153,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->retain();
     listener->setAssociatedNode(node);
     listener->setRegistered(true);
-    impl_->entries.push_back({listener, true, 0, impl_->nextOrder++});
+    impl_->add(listener, true, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -132,43 +161,42 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     listener->retain();
     listener->setAssociatedNode(nullptr);
     listener->setRegistered(true);
-    impl_->entries.push_back({listener, false, priority == 0 ? 1 : priority, impl_->nextOrder++});
+    impl_->add(listener, false, priority == 0 ? 1 : priority);
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    auto& v = impl_->entries;
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        if (it->listener == listener) {
-            listener->setRegistered(false);
-            listener->setAssociatedNode(nullptr);
-            v.erase(it);
-            listener->release();
-            return;
-        }
-    }
+    if (!listener || !impl_->take(listener)) return;
+    listener->setRegistered(false);
+    listener->setAssociatedNode(nullptr);
+    listener->release();
 }
 
-static bool isDescendantOf(const Node* node, const Node* ancestor) {
-    for (const Node* n = node; n; n = n->getParent())
-        if (n == ancestor) return true;
-    return false;
+static void collectSubtree(const Node* node, std::vector<const Node*>& out) {
+    out.push_back(node);
+    for (const Node* child : node->getChildren()) collectSubtree(child, out);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    std::vector<EventListener*> doomed;
-    for (const auto& e : impl_->entries) {
-        Node* n = e.listener->getAssociatedNode();
-        if (!n) continue;
-        // Only pointer comparison unless asked for the subtree: the node may be mid-destruction.
-        if (n == node || (recursive && isDescendantOf(n, node))) doomed.push_back(e.listener);
+    // Only the pointer is used unless asked for the subtree: the node may be mid-destruction.
+    std::vector<const Node*> nodes{node};
+    if (recursive) {
+        nodes.clear();
+        collectSubtree(node, nodes);
     }
-    for (auto* l : doomed) removeEventListener(l);
+    for (const Node* n : nodes) {
+        auto found = impl_->byNode.find(n);
+        if (found == impl_->byNode.end()) continue;
+        const std::vector<EventListener*> doomed = found->second;
+        for (auto* l : doomed) removeEventListener(l);
+    }
 }
 
 void EventDispatcher::removeAllEventListeners() {
     auto entries = std::move(impl_->entries);
     impl_->entries.clear();
+    impl_->slot.clear();
+    impl_->byNode.clear();
     for (auto& e : entries) {
         e.listener->setRegistered(false);
         e.listener->setAssociatedNode(nullptr);

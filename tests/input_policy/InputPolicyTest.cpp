@@ -134,3 +134,38 @@ TEST_F(InputPolicyTest, CancelAndEndReachTheirOwnHandlers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Listeners are kept in no particular order internally; removing one from the middle must
+// not change who is asked first: front-most node first, and on one node the later
+// registration first.
+TEST_F(InputPolicyTest, RemovingListenersKeepsTheAskingOrder) {
+    std::vector<std::string> log;
+    auto probe = [&](Node* node, const std::string& name) {
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [&log, name](Touch*, Event*) {
+            log.push_back(name);
+            return false;
+        };
+        dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        return l;
+    };
+    Node* back = Node::create();
+    Node* front = Node::create();
+    Node* gone = Node::create();
+    scene->addChild(back, 0);
+    scene->addChild(front, 2);
+    scene->addChild(gone, 1);
+    auto* doomed = probe(gone, "gone");
+    probe(back, "back");
+    probe(front, "front-first");
+    probe(front, "front-second");
+    probe(gone, "gone-too");
+    dispatcher()->removeEventListener(doomed);
+    gone->removeFromParentAndCleanup(true);
+    driver->tapAt(Vec2(400, 240));
+    EXPECT_EQ(log, (std::vector<std::string>{"front-second", "front-first", "back"}));
+}
+
+}  // namespace
