@@ -63,5 +63,32 @@ tsan: setup assets
 	TSAN_OPTIONS=halt_on_error=0:exitcode=66 \
 	ctest --test-dir build/tsan --output-on-failure -j $(JOBS)
 
+# libFuzzer harnesses (plist reader, tile-map reader, key-value store, form encoder) built
+# with clang under the address and undefined-behaviour sanitizers, each run for
+# FUZZ_SECONDS (default 300). Corpora grow in build/fuzz/corpus/<harness>; a crash is saved
+# as build/fuzz/crashes/<harness>-crash-<hash> and fails the target.
+FUZZ_SECONDS ?= 300
+fuzz: assets
+	@bash tools/setup.sh --fuzz
+	@test -f build/fuzz/CMakeCache.txt || cmake --preset fuzz
+	cmake --build build/fuzz -j $(JOBS)
+	@bash tools/run_fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+# Random play of the whole app under the address and undefined-behaviour sanitizers for
+# SOAK_SECONDS of virtual time (default two hours), forms posting to a local HTTPS server.
+# A failure names its seed and the step files that reproduce it (in build/soak/).
+SOAK_SECONDS ?= 7200
+SOAK_SEED ?= $(shell date +%s)
+soak: setup assets
+	@test -f build/asan/CMakeCache.txt || cmake --preset asan
+	cmake --build build/asan -j $(JOBS) --target test_soak
+	@mkdir -p build/soak
+	ASAN_OPTIONS=detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(SAN_SUPP)/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	PLUMTALLY_ASSETS=$(CURDIR)/build/assets PLUMTALLY_SOAK_SECONDS=$(SOAK_SECONDS) \
+	PLUMTALLY_SOAK_SEED=$(SOAK_SEED) PLUMTALLY_SOAK_DIR=$(CURDIR)/build/soak \
+	./build/asan/tests/test_soak
+
 clean:
 	rm -rf build
