@@ -8,6 +8,7 @@ import art
 import audio
 import common
 import figures  # noqa: F401  (registers the archer, balloon and hamster recipes)
+import runner  # noqa: F401  (registers the platformer boy's running frames)
 import desktop  # noqa: F401  (registers the program's icon)
 import game580  # noqa: F401  (registers the 580 games' balloons and marks)
 import maps
@@ -21,7 +22,7 @@ RECIPE_VERSION = "3"
 STAGES = ["text", "main", "font"]
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MODULE_OF = {"image": ["art.py", "scenery.py", "sheets.py", "desktop.py", "game580.py", "figures.py"], "audio": ["audio.py"],
+MODULE_OF = {"image": ["art.py", "scenery.py", "sheets.py", "desktop.py", "game580.py", "figures.py", "runner.py"], "audio": ["audio.py"],
              "map": ["maps.py"], "text": ["textpack.py", "desktop.py"], "font": ["textpack.py"]}
 
 

@@ -410,16 +410,6 @@ def _tile(svg, w, h, a, ctx):
     svg.add(f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="none" stroke="{INK}" stroke-width="1.5" opacity="0.6"/>')
 
 
-@recipe("runner")
-def _runner(svg, w, h, a, ctx):
-    """The platformer hero: six running frames (a bob and a lean), facing right or left."""
-    f = int(a["frame"])
-    bob = [0, -2, -4, 0, -2, -4][f - 1]
-    rot = [6, 10, 4, 6, 10, 4][f - 1]
-    emoji(svg, ctx, "1f3c3", w / 2, h / 2 + bob, min(w, h) * 1.0, rot=-rot if a.get("flip") else rot,
-          flip=not a.get("flip"))
-
-
 @recipe("pad")
 def _pad(svg, w, h, a, ctx):
     blob(svg, 0, 0, w, h, 28, a.get("color", "white"), shine=False)
