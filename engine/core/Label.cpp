@@ -459,30 +459,39 @@ void Label::purgeFontCache() {
 
 void Label::relayout() {
     if (!ready_) return;
-    lines_.clear();
-    const int size = std::max(1, int(std::lround(fontSize_)));
     const FontFace face = resolveFont(fontName_, isTTF_);
     resolvedPath_ = face.path;
-    TTF_Font* font = openFont(face, size);
-
     const int boxW = int(std::lround(dimensions_.width));
     const int boxH = int(std::lround(dimensions_.height));
-    int lineStep = size;
-    if (font) {
-        lineStep = lineHeight_ > 0 ? int(std::lround(lineHeight_))
-                                   : std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
-        size_t start = 0;
-        while (true) {
-            const size_t nl = text_.find('\n', start);
-            std::string paragraph = text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-            if (boxW > 0 && !paragraph.empty())
-                wrapParagraph(font, paragraph, boxW, lines_);
-            else
-                lines_.push_back(paragraph);
-            if (nl == std::string::npos) break;
-            start = nl + 1;
+    const int asked = std::max(1, int(std::lround(fontSize_)));
+
+    // Text that runs taller than its fixed box (a longer language, a longer message) is
+    // set a little smaller, down to 60 % of the asked size, rather than spilling over
+    // whatever lies below the box. Text that fits keeps its size exactly.
+    TTF_Font* font = nullptr;
+    int size = asked, lineStep = asked;
+    for (;; size = std::max(1, size * 19 / 20)) {
+        lines_.clear();
+        font = openFont(face, size);
+        lineStep = size;
+        if (font) {
+            lineStep = lineHeight_ > 0 ? int(std::lround(lineHeight_ * float(size) / float(asked)))
+                                       : std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+            size_t start = 0;
+            while (true) {
+                const size_t nl = text_.find('\n', start);
+                std::string paragraph = text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+                if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+                if (boxW > 0 && !paragraph.empty())
+                    wrapParagraph(font, paragraph, boxW, lines_);
+                else
+                    lines_.push_back(paragraph);
+                if (nl == std::string::npos) break;
+                start = nl + 1;
+            }
         }
+        const int height = lines_.empty() || !font ? 0 : lineStep * int(lines_.size() - 1) + TTF_FontHeight(font);
+        if (!font || boxH <= 0 || height <= boxH || size * 10 <= asked * 6 || size <= 1) break;
     }
     if (text_.empty()) lines_.clear();
 
@@ -521,6 +530,7 @@ void Label::relayout() {
     surfH_ = surfH;
     top_ = top;
     lineStep_ = lineStep;
+    laidOutSize_ = size;
     renderDue_ = font && surfW > 0 && surfH > 0 && textW > 0;
     setTexture(static_cast<Texture2D*>(nullptr));
     setTextureRect(Rect(0, 0, float(surfW), float(surfH)));
@@ -530,7 +540,7 @@ void Label::relayout() {
 void Label::renderPending() {
     if (!renderDue_) return;
     renderDue_ = false;
-    TTF_Font* font = openFont(resolveFont(fontName_, isTTF_), std::max(1, int(std::lround(fontSize_))));
+    TTF_Font* font = openFont(resolveFont(fontName_, isTTF_), laidOutSize_);
     if (!font) return;
     auto lineX = [&](int width) {
         if (hAlign_ == TextHAlignment::CENTER) return (surfW_ - width) / 2;

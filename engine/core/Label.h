@@ -105,6 +105,7 @@ protected:
     bool renderDue_ = false;
     std::vector<int> lineWidths_;
     int surfW_ = 0, surfH_ = 0, top_ = 0, lineStep_ = 0;
+    int laidOutSize_ = 1;  // the font size the lines were laid out at (smaller than asked when shrunk to fit)
 };
 
 }  // namespace eng

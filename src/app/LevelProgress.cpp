@@ -28,7 +28,7 @@ int finished(const std::string& game, int levels) {
 
 int raiseFinished(const std::string& game, int levels, int wonLevel) {
     // Every win goes to the parent's page, replays too (they count as levels won this week).
-    static const std::pair<const char*, int> entryOf[] = {{"game302", 11}, {"game410", 13}, {"game663", 16}};
+    static const std::pair<const char*, int> entryOf[] = {{"game302", 11}, {"game410", 15}, {"game663", 16}};
     for (const auto& [name, entry] : entryOf)
         if (game == name && wonLevel >= 1 && wonLevel <= levels) ActivityLog::get().levelWon(entry, wonLevel);
     const int before = finished(game, levels);

@@ -33,7 +33,7 @@ const GameRow kGames[kEntries] = {
     {true, nullptr, 0}, {true, nullptr, 0}, {true, nullptr, 0},  {true, nullptr, 0},
     {true, nullptr, 0}, {true, nullptr, 0}, {true, nullptr, 0},  {true, nullptr, 0},
     {false, nullptr, 0}, {false, nullptr, 0}, {true, "finishGateId_game302", 5}, {false, nullptr, 0},
-    {true, nullptr, 0}, {false, nullptr, 0}, {false, nullptr, 0}, {true, "finishGateId_game663", 9},
+    {false, nullptr, 0}, {false, nullptr, 0}, {true, nullptr, 0}, {true, "finishGateId_game663", 9},
 };
 
 std::string format1(const std::string& pattern, int a) {

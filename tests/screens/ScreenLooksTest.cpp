@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -285,6 +286,127 @@ const Look kLooks[] = {
          t.driver().advance(1.0);
      }},
 };
+
+// ---- labels that fit, in both languages ------------------------------------------------
+
+struct Box {
+    float x0, y0, x1, y1;
+    float w() const { return x1 - x0; }
+    float h() const { return y1 - y0; }
+    bool contains(const Box& o, float slack) const {
+        return o.x0 >= x0 - slack && o.y0 >= y0 - slack && o.x1 <= x1 + slack && o.y1 <= y1 + slack;
+    }
+    bool containsPoint(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    float overlap(const Box& o) const {
+        const float w = std::min(x1, o.x1) - std::max(x0, o.x0), h = std::min(y1, o.y1) - std::max(y0, o.y0);
+        return w > 0 && h > 0 ? std::min(w, h) : 0;
+    }
+};
+
+Box worldBox(const eng::Node* n) {
+    const eng::Size s = n->getContentSize();
+    float bottom = 0;
+    // A label set in a fixed box from its top uses only the box's upper part.
+    if (auto* l = dynamic_cast<const eng::Label*>(n);
+        l && l->getDimensions().height > 0 && l->getVerticalAlignment() == eng::TextVAlignment::TOP)
+        bottom = std::max(0.0f, l->getTextEndPosition().y);
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (eng::Vec2 c : {eng::Vec2(0, bottom), eng::Vec2(s.width, bottom), eng::Vec2(0, s.height),
+                        eng::Vec2(s.width, s.height)}) {
+        const eng::Vec2 w = n->convertToWorldSpace(c);
+        b = {std::min(b.x0, w.x), std::min(b.y0, w.y), std::max(b.x1, w.x), std::max(b.y1, w.y)};
+    }
+    return b;
+}
+
+// Inside a list view (or any clipping layout), a label may lie scrolled out of sight.
+bool clipped(const eng::Node* n) {
+    for (const eng::Node* p = n->getParent(); p; p = p->getParent())
+        if (auto* layout = dynamic_cast<const eng::ui::Layout*>(p); layout && layout->isClippingEnabled()) return true;
+    return false;
+}
+
+// Every shown label lies inside the window, inside the smallest picture under its centre
+// that is larger than the label (its panel, button or plaque), and clear of every other
+// label. The first two label sizes of a language differ most: English runs longer.
+// Visible nodes in the order they are drawn: children by z-order, then as added.
+void inDrawOrder(eng::Node* n, std::vector<eng::Node*>& out) {
+    if (!n->isVisible() || n->getOpacity() == 0) return;
+    std::vector<eng::Node*> kids(n->getChildren().begin(), n->getChildren().end());
+    std::stable_sort(kids.begin(), kids.end(),
+                     [](eng::Node* a, eng::Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) inDrawOrder(kids[i], out);
+    out.push_back(n);
+    for (; i < kids.size(); ++i) inDrawOrder(kids[i], out);
+}
+
+std::vector<std::string> labelProblems(eng::Driver& driver) {
+    std::vector<std::string> out;
+    struct Shown {
+        const eng::Label* label;
+        Box box;
+        size_t order;
+    };
+    std::vector<Shown> labels;
+    std::vector<std::pair<Box, size_t>> pictures;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    std::vector<eng::Node*> drawn;
+    if (driver.runningScene()) inDrawOrder(driver.runningScene(), drawn);
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        eng::Node* n = drawn[k];
+        if (auto* l = dynamic_cast<eng::Label*>(n)) {
+            if (!l->getString().empty() && !clipped(l)) labels.push_back({l, worldBox(l), k});
+        } else if (dynamic_cast<eng::Sprite*>(n) && !clipped(n)) {
+            Box b = worldBox(n);
+            if (b.w() * b.h() < 0.9f * win.width * win.height) pictures.push_back({b, k});
+        }
+    }
+    const Box window{0, 0, win.width, win.height};
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const auto& [label, box, order] = labels[i];
+        const std::string name = "\"" + label->getString() + "\"";
+        if (!window.contains(box, 2)) out.push_back(name + " leaves the window");
+        // What it stands on: the last picture drawn before it under its centre.
+        const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+        const Box* panel = nullptr;
+        for (const auto& [p, k] : pictures)
+            if (k < order && p.containsPoint(cx, cy) && p.w() > box.w() && p.h() > box.h()) panel = &p;
+        if (panel && !panel->contains(box, 3)) out.push_back(name + " leaves the picture it stands on");
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            if (box.overlap(labels[j].box) > 3) out.push_back(name + " overlaps \"" + labels[j].label->getString() + "\"");
+    }
+    return out;
+}
+
+TEST_P(ScreenLooks, LabelsFitInBothLanguages) {
+    const Look& look = GetParam();
+    const std::string name = look.name;
+    if (name == "loading") return;  // one frame, before the text table matters
+    bool first = true;
+    for (const char* lang : {"zh", "en"}) {
+        SCOPED_TRACE(lang);
+        setenv("PLUMTALLY_LANG", lang, 1);
+        if (first && name != "consent") {
+            startToMenu();
+            look.open(*this);
+        } else if (first) {
+            look.open(*this);
+        } else if (name == "consent") {
+            setInt("appUseTime_new", 0);  // a first start again
+            restartApp(false);
+            runUntilScreen("MenuSence");
+            driver().advance(3.0);
+        } else {
+            restartApp(true);
+            look.open(*this);
+        }
+        first = false;
+        if (HasFatalFailure()) break;
+        for (const std::string& problem : labelProblems(driver())) ADD_FAILURE() << name << " (" << lang << "): " << problem;
+    }
+    unsetenv("PLUMTALLY_LANG");
+}
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLooks, ::testing::ValuesIn(kLooks),
                          [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });

@@ -156,6 +156,8 @@ def main():
     files = [e["name"] for e in entries]
     size = sum(os.path.getsize(os.path.join(out, n)) for n in files)
     print(f"pack: {len(files)} files, {size / 1e6:.1f} MB, {time.time() - start:.1f} s")
+    for line in manifest_mod.UNTRANSLATED:
+        print(f"warning: no English picture for {line} (add the words to english_art in assets/tables/english.json)")
     return 0
 
 

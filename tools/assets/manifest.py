@@ -85,6 +85,58 @@ def load(assets_dir):
                 raise RecipeError(f"{e['name']} is listed twice in the manifest")
             seen[e["name"]] = True
             out.append(e)
+    out += english_pictures(out, tables, seen)
+    return out
+
+
+_HAN = re.compile(r"[\u4e00-\u9fff]")
+WORDED_ARGS = ("text", "label", "title", "lines")
+
+
+def worded(entry):
+    """The Chinese texts an image carries in its recipe's words."""
+    found = []
+    for key in WORDED_ARGS:
+        value = entry["args"].get(key)
+        for v in value if isinstance(value, list) else [value]:
+            if isinstance(v, str) and _HAN.search(v):
+                found.append(v)
+    return found
+
+
+UNTRANSLATED = []  # worded pictures without English words, for the build's closing lines
+
+
+def english_pictures(entries, tables, seen):
+    """An "en/" twin of every picture with Chinese words on it, drawn by the same recipe
+    with the words of the table "english_art"; the English game finds it first. Pictures
+    that teach Chinese words (listed by prefix in "english_art_shared") keep them."""
+    words = tables.get("english_art")
+    if words is None:
+        return []
+    shared = tables.get("english_art_shared", [])
+    out = []
+    for e in entries:
+        if e["kind"] != "image" or e["name"].startswith("en/") or any(e["name"].startswith(p) for p in shared):
+            continue
+        texts = worded(e)
+        if not texts:
+            continue
+        missing = [t for t in texts if t not in words]
+        if missing:
+            # The English game then shows the Chinese picture; the language tests name it.
+            UNTRANSLATED.append(f"{e['name']}: {', '.join(repr(t) for t in missing)}")
+            continue
+        args = dict(e["args"])
+        for key in WORDED_ARGS:
+            if isinstance(args.get(key), str):
+                args[key] = words.get(args[key], args[key])
+            elif isinstance(args.get(key), list):
+                args[key] = [words.get(v, v) if isinstance(v, str) else v for v in args[key]]
+        twin = dict(e, name="en/" + e["name"], args=args)
+        if twin["name"] in seen:
+            continue  # drawn by hand in a fragment
+        out.append(twin)
     return out
 
 
