@@ -373,8 +373,11 @@ std::vector<std::string> labelProblems(eng::Driver& driver) {
         for (const auto& [p, k] : pictures)
             if (k < order && p.containsPoint(cx, cy) && p.w() > box.w() && p.h() > box.h()) panel = &p;
         if (panel && !panel->contains(box, 3)) out.push_back(name + " leaves the picture it stands on");
+        // A label on the move (a bobbing prompt) passes over others; only resting ones must
+        // keep clear of each other.
+        if (label->getNumberOfRunningActions() > 0) continue;
         for (size_t j = i + 1; j < labels.size(); ++j)
-            if (box.overlap(labels[j].box) > 3) out.push_back(name + " overlaps \"" + labels[j].label->getString() + "\"");
+            if (labels[j].label->getNumberOfRunningActions() == 0 && box.overlap(labels[j].box) > 3) out.push_back(name + " overlaps \"" + labels[j].label->getString() + "\"");
     }
     return out;
 }
