@@ -376,8 +376,12 @@ std::vector<std::string> labelProblems(eng::Driver& driver) {
         // A label on the move (a bobbing prompt) passes over others; only resting ones must
         // keep clear of each other.
         if (label->getNumberOfRunningActions() > 0) continue;
+        // A line's box holds its font's leading above and below the letters, so boxes may
+        // touch by a quarter of a line before the letters do.
         for (size_t j = i + 1; j < labels.size(); ++j)
-            if (labels[j].label->getNumberOfRunningActions() == 0 && box.overlap(labels[j].box) > 3) out.push_back(name + " overlaps \"" + labels[j].label->getString() + "\"");
+            if (labels[j].label->getNumberOfRunningActions() == 0 &&
+                box.overlap(labels[j].box) > std::max(3.0f, 0.25f * std::min(box.h(), labels[j].box.h())))
+                out.push_back(name + " overlaps \"" + labels[j].label->getString() + "\"");
     }
     return out;
 }
