@@ -8,6 +8,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ErrorScreen.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/storage/AssetPack.h"
 #include "engine/storage/FileUtils.h"
@@ -136,7 +137,14 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
         // say once where we looked and how to build it, and do not pretend to have run.
         const std::string msg = assetPackError(pack, check);
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), msg.c_str());
-        if (windowed) showErrorWindow(info.title.empty() ? info.name : info.title, msg);
+        if (windowed) {
+            WindowOptions wo;
+            wo.title = info.title.empty() ? info.name : info.title;
+            wo.width = width;
+            wo.height = height;
+            wo.fullscreen = fullscreen;
+            showErrorScreen(wo, msg);
+        }
         return 1;
     }
     if (check.missing > 0)
