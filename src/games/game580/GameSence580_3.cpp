@@ -99,6 +99,7 @@ void GameSence580_3::update(float) {
         playEffect(buf);
     };
     auto write = [this](int label, const std::string& text) {
+        if (!labels[label - 1]) return;  // no font: the story goes on without its numbers
         labels[label - 1]->setString(text);
         nodeBlink(labels[label - 1]);
     };
