@@ -10,7 +10,7 @@ shoot() {  # name, then step lines
     local name=$1; shift
     local dir; dir=$(mktemp -d)
     printf '%s\n' "$@" "shot $PWD/$OUT/$name.png" > "$dir/steps.txt"
-    "$BIN" --headless --play "$dir/steps.txt" --data-dir "$dir/data" > /dev/null
+    "$BIN" --headless ${LANG_ARG:-} --play "$dir/steps.txt" --data-dir "$dir/data" > /dev/null
     rm -rf "$dir"
 }
 shoot consent    "wait 3"
@@ -18,3 +18,6 @@ shoot menu       "set int appUseTime_new 1" "wait 9"
 shoot gamelist   "set int appUseTime_new 1" "wait 6" "tap 50% 42%" "wait 4"
 shoot fruit      "set int appUseTime_new 1" "set int savedItemNo 1" "wait 6" "tap 50% 42%" "wait 3" "tap 15% 45%" "wait 4"
 shoot writing    "set int appUseTime_new 1" "set int savedItemNo 10" "wait 6" "tap 50% 42%" "wait 3" "tap 50% 50%" "wait 3"
+# The same game in English, as a parent can choose it on the parent's page.
+LANG_ARG="--lang en" shoot fruit_en "set int appUseTime_new 1" "set int savedItemNo 1" "wait 6" "tap 50% 42%" "wait 3" "tap 15% 45%" "wait 4"
+LANG_ARG="--lang en" shoot menu_en "set int appUseTime_new 1" "wait 9"

@@ -144,7 +144,8 @@ def _tab(svg, w, h, a, ctx):
     th = h - top
     blob(svg, x, top, w * 1.48, th, w * 0.4, c, shine=False)
     art.draw_icon(svg, "list", w * (0.42 if left else 0.58), top + th * 0.42, min(w * 0.62, th * 0.36))
-    svg.text(w * (0.42 if left else 0.58), top + th * 0.82, "关卡", w * 0.26)
+    label = a.get("label", "关卡")
+    svg.text(w * (0.42 if left else 0.58), top + th * 0.82, label, art.fit_text(label, w * 0.7, th * 0.2, w * 0.26))
 
 
 @recipe("bubble")
