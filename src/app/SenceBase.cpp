@@ -55,6 +55,12 @@ Label* SenceBase::addLabel(const std::string& str, float fontSize, float xPercen
 }
 
 ui::Layout* SenceBase::createDialogLayer(bool backdrop, int z) {
+    ui::Layout* dialog = makeDialogLayer(backdrop);
+    if (dialog) addChild(dialog, z);
+    return dialog;
+}
+
+ui::Layout* SenceBase::makeDialogLayer(bool backdrop) const {
     ui::Layout* dialog = ui::Layout::create();
     if (!dialog) return nullptr;
     dialog->setContentSize(Size(800, 480));
@@ -70,7 +76,6 @@ ui::Layout* SenceBase::createDialogLayer(bool backdrop, int z) {
             dialog->addChild(bg);
         }
     }
-    addChild(dialog, z);
     return dialog;
 }
 

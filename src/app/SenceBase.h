@@ -42,6 +42,8 @@ public:
     // Dialog layer: 800 x 480 layout at the centre, scaled to the window, hidden, z 6,
     // with "resultbg.png" as its backdrop unless backdrop is false.
     eng::ui::Layout* createDialogLayer(bool backdrop = true, int z = 6);
+    // The same dialog layer, not yet added anywhere (for a node that holds its own dialog).
+    eng::ui::Layout* makeDialogLayer(bool backdrop = true) const;
     // Position in a dialog's own 800 x 480 content.
     static eng::Vec2 dialogPct(float xPercent, float yPercent) { return {8.0f * xPercent, 4.8f * yPercent}; }
     static bool hit(const eng::Node* node, const eng::Vec2& point);           // bounding box

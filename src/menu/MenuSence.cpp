@@ -23,8 +23,8 @@ int MenuSence::baseModeConfirmShowdCount = SceneStatics::keep(MenuSence::baseMod
 
 namespace {
 const char* const kParadeKey = "menu_parade";
-constexpr int kGateCloseTag = 10;
-constexpr int kDialogZ = 5;
+constexpr int kDialogZ = 5;  // the consent dialogs
+constexpr int kGateZ = 6;    // the parent gate, over them
 }  // namespace
 
 Scene* MenuSence::createScene() { return makeSceneWith<MenuSence>(); }
@@ -76,15 +76,13 @@ bool MenuSence::init() {
     yszcBtn2 = addSprite("yszc_showbtn2.png", 5, 40, 0.3f, 3);
     scaleBigToSmallRepeat(yszcBtn2);
 
-    buildFirstStartDialog();
-    buildSecondStartDialog();
+    buildConsentDialogs();
     accordAppUseTimeShowYszc();
 
     setBtn = addSprite("parentgate_menu_btn_set.png", 5, 30, 0.3f, 3);
     scaleBigToSmallRepeat(setBtn);
 
     initParentGateDialog();
-    buildBaseModeConfirm();
     if (store->getBoolForKey("isBaseMode", false)) {
         if (myBtn) myBtn->setVisible(false);
         if (jubaoBtn) jubaoBtn->setVisible(false);
@@ -132,7 +130,7 @@ void MenuSence::update(float) {
     ++numCounter;
     if (numCounter > 9) numCounter = 1;
     addNumAnim(numCounter);
-    if (!firstShown && !secondShown) {
+    if (!isFirstStartShown() && !isSecondStartShown()) {
         std::snprintf(buf, sizeof buf, "%s%d%s", "n", numCounter, ".mp3");
         playEffect(buf);
     }
@@ -150,19 +148,8 @@ void MenuSence::addNumAnim(int number) {
 
 bool MenuSence::onTouchBegan(Touch* touch, Event*) {
     Vec2 p = touch->getLocation();
-    if (gateDialog && gateDialog->isVisible()) return true;  // the gate's own buttons act
-    if (firstShown) {
-        touchFirstStartDialog(p);
-        return true;
-    }
-    if (secondShown) {
-        touchSecondStartDialog(p);
-        return true;
-    }
-    if (baseConfirmShown) {
-        touchBaseModeConfirm(p);
-        return true;
-    }
+    if (isParentGateShown()) return true;        // the gate's own buttons act
+    if (consent && consent->touchBegan(p)) return true;  // an open dialog takes every touch
     touchMenuButtons(p);
     return true;
 }
@@ -217,98 +204,40 @@ void MenuSence::toggleMusic() {
 void MenuSence::keyback() { Director::getInstance()->end(); }
 
 // ---- consent dialogs and basic mode ---------------------------------------------------------------
+// The dialogs are a node of their own (ConsentDialogs); the menu keeps the names it is
+// driven by and what a choice does to the menu itself.
 
-Label* MenuSence::addDialogLabel(std::vector<Node*>& group, const std::string& key, float fontSize,
-                                 float xPercent, float yPercent, const Color3B& color, const Size& box) {
-    Label* label = Label::createWithSystemFont(text(key), "Arial", fontSize, box, TextHAlignment::LEFT,
-                                               TextVAlignment::TOP);
-    if (!label) return nullptr;
-    label->setTextColor(Color4B(color));
-    label->setPosition(pct(xPercent, yPercent));
-    scaleToWindow(label, 0.5f);
-    label->setVisible(false);
-    addChild(label, kDialogZ);
-    group.push_back(label);
-    return label;
-}
-
-Sprite* MenuSence::addDialogSprite(std::vector<Node*>& group, const std::string& file, float xPercent,
-                                   float yPercent, float factorX, float factorY) {
-    Sprite* sprite = addSprite(file, xPercent, yPercent, 1, kDialogZ);
-    if (!sprite) return nullptr;
-    scaleToWindow(sprite, factorX, factorY);
-    sprite->setVisible(false);
-    group.push_back(sprite);
-    return sprite;
-}
-
-void MenuSence::buildFirstStartDialog() {
-    auto& g = firstNodes;
-    const Color3B black = Color3B::BLACK, blue(0, 0, 255);
-    addDialogSprite(g, "yszc_blackbg.png", 50, 50, 1, 1);
-    addDialogSprite(g, "yszc_bg.png", 51, 47, 0.46f, 0.85f);
-    addDialogLabel(g, "yszc_yyxy_title", 60, 50, 81, black);
-    addDialogLabel(g, "yszc_yyxy_content", 38, 50, 47, black, Size(690, 500));
-    addDialogLabel(g, "yszc_yyxy_dianjichakan", 38, 34, 34, black);
-    linkPrivacy = addDialogLabel(g, "yszc_title", 38, 45, 34, blue);
-    addDialogLabel(g, "yszc_yyxy_ji", 38, 53, 34, black);
-    linkAgreement = addDialogLabel(g, "yhxy_title", 38, 61, 34, blue);
-    addDialogLabel(g, "yszc_yyxy_dianjichakan", 38, 34, 24, black);
-    linkChildren = addDialogLabel(g, "etyszc_title", 38, 47.5f, 24, blue);
-    firstDecline = addDialogSprite(g, "yszc_btn_cancel.png", 37, 11, 0.5f, 0.5f);
-    firstAgree = addDialogSprite(g, "yszc_btn_ok.png", 63, 11, 0.5f, 0.5f);
-}
-
-void MenuSence::buildSecondStartDialog() {
-    auto& g = secondNodes;
-    const Color3B black = Color3B::BLACK;
-    addDialogSprite(g, "yszc_blackbg.png", 50, 50, 1, 1);
-    addDialogSprite(g, "yszc_bg.png", 51, 39, 0.5f, 0.6f);
-    addDialogLabel(g, "second_yszc_yhxy_title", 60, 49.5f, 61, black);
-    addDialogLabel(g, "second_yszc_yyxy_content", 38, 50, 40, black, Size(790, 200));
-    secondLeave = addDialogSprite(g, "yszc_btn_second_exit.png", 33, 19, 0.6f, 0.6f);
-    secondBase = addDialogSprite(g, "yszc_btn_second_base.png", 50, 19, 0.6f, 0.6f);
-    secondAgree = addDialogSprite(g, "yszc_btn_second_ok.png", 67, 19, 0.6f, 0.6f);
-}
-
-void MenuSence::buildBaseModeConfirm() {
-    auto& g = baseNodes;
-    addDialogSprite(g, "yszc_blackbg.png", 50, 50, 1, 1);
-    addDialogSprite(g, "yszc_bg.png", 49.5f, 40, 0.5f, 0.4f);
-    addDialogLabel(g, "basemode_content", 38, 51, 43, Color3B::BLACK, Size(790, 200));
-    baseKeep = addDialogSprite(g, "yszc_base_use.png", 40, 31, 0.6f, 0.6f);
-    baseViewPolicy = addDialogSprite(g, "yszc_base_showprivce.png", 60, 31, 0.6f, 0.6f);
-}
-
-void MenuSence::setGroupVisible(std::vector<Node*>& group, bool visible) {
-    for (Node* n : group) n->setVisible(visible);
+void MenuSence::buildConsentDialogs() {
+    consent = ConsentDialogs::create(*this, {
+                                                .report = [this](bool agreed) { callAndroid(agreed); },
+                                                .setBaseMode = [this](bool baseMode) { setIsBaseMode(baseMode); },
+                                                .leave = [this] { doDelayExit(); },
+                                            });
+    if (consent) addChild(consent, kDialogZ);
 }
 
 void MenuSence::showFirstStartYszcAndYhxy() {
-    setGroupVisible(firstNodes, true);
-    firstShown = true;
-    consentAskedAgain();
+    if (consent) consent->showFirst();
 }
 void MenuSence::hideFirstStartYszcAndYhxy() {
-    setGroupVisible(firstNodes, false);
-    firstShown = false;
+    if (consent) consent->hideFirst();
 }
 void MenuSence::showSecondStartYszcAndYhxy() {
-    setGroupVisible(secondNodes, true);
-    secondShown = true;
+    if (consent) consent->showSecond();
 }
 void MenuSence::hideSecondStartYszcAndYhxy() {
-    setGroupVisible(secondNodes, false);
-    secondShown = false;
+    if (consent) consent->hideSecond();
 }
 void MenuSence::showBaseModeConfirm() {
-    setGroupVisible(baseNodes, true);
-    baseConfirmShown = true;
+    if (consent) consent->showBaseModeNotice();
 }
 void MenuSence::hideBaseModeConfirm() {
-    setGroupVisible(baseNodes, false);
-    baseConfirmShown = false;
+    if (consent) consent->hideBaseModeNotice();
 }
+
+bool MenuSence::isFirstStartShown() const { return consent && consent->isFirstShown(); }
+bool MenuSence::isSecondStartShown() const { return consent && consent->isSecondShown(); }
+bool MenuSence::isBaseModeConfirmShown() const { return consent && consent->isBaseModeNoticeShown(); }
 
 void MenuSence::setIsBaseMode(bool baseMode) {
     UserDefault::getInstance()->setBoolForKey("isBaseMode", baseMode);
@@ -327,73 +256,8 @@ void MenuSence::accordAppUseTimeShowYszc() {
 
 void MenuSence::callAndroid(bool agreed) { reportConsent(agreed); }
 
-void MenuSence::openDocument(const char* path) { Platform::openURL(Settings::get().docHost + path); }
-
-bool MenuSence::touchFirstStartDialog(const Vec2& p) {
-    if (hitIfVisible(firstAgree, p)) {
-        playButtonSound();
-        hideFirstStartYszcAndYhxy();
-        callAndroid(true);
-        setIsBaseMode(false);
-    } else if (hit(firstDecline, p)) {
-        playButtonSound();
-        hideFirstStartYszcAndYhxy();
-        showSecondStartYszcAndYhxy();
-    } else if (hit(linkPrivacy, p)) {
-        playButtonSound();
-        openDocument(kPrivacyPolicyPath);
-    } else if (hit(linkAgreement, p)) {
-        playButtonSound();
-        openDocument(kUserAgreementPath);
-    } else if (hit(linkChildren, p)) {
-        playButtonSoundIfMusicOn();
-        openDocument(kChildrenPolicyPath);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool MenuSence::touchSecondStartDialog(const Vec2& p) {
-    if (hit(secondAgree, p)) {
-        playButtonSound();
-        hideSecondStartYszcAndYhxy();
-        callAndroid(true);
-        setIsBaseMode(false);
-    } else if (hit(secondBase, p)) {
-        playButtonSound();
-        hideSecondStartYszcAndYhxy();
-        callAndroid(false);
-        setIsBaseMode(true);
-    } else if (hit(secondLeave, p)) {
-        setIsBaseMode(false);
-        playButtonSound();
-        hideSecondStartYszcAndYhxy();
-        callAndroid(false);
-        UserDefault::getInstance()->setIntegerForKey("appUseTime_new", 0);
-        doDelayExit();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool MenuSence::touchBaseModeConfirm(const Vec2& p) {
-    if (hit(baseKeep, p)) {
-        playButtonSound();
-        hideBaseModeConfirm();
-    } else if (hit(baseViewPolicy, p)) {
-        playButtonSound();
-        hideBaseModeConfirm();
-        showFirstStartYszcAndYhxy();
-    } else {
-        return false;
-    }
-    return true;
-}
-
 void MenuSence::doDelayExit() {
-    Node* host = secondLeave ? static_cast<Node*>(secondLeave) : this;
+    Node* host = consent && consent->getLeaveButton() ? static_cast<Node*>(consent->getLeaveButton()) : this;
     host->runAction(Sequence::create(DelayTime::create(0.2f),
                                      CallFuncN::create([this](Node* n) { doDelayExitCallback(n); })));
 }
@@ -401,147 +265,42 @@ void MenuSence::doDelayExit() {
 void MenuSence::doDelayExitCallback(Node*) { Director::getInstance()->end(); }
 
 // ---- parent gate --------------------------------------------------------------------------------------
+// The gate is a node of its own (ParentGateDialog); a right answer comes back here as its purpose.
 
 void MenuSence::initParentGateDialog() {
-    gateDialog = createDialogLayer(true, 6);
-    if (!gateDialog) return;
-    auto clicked = [this](Ref* sender, ui::TouchEventType type) { onParentGateButtonClicked(sender, type); };
-
-    if (Sprite* panel = Sprite::create("parentgate_dialog_bg.png")) {
-        panel->setPosition(dialogPct(50, 43.5f));
-        panel->setScale(0.88f, 0.45f);
-        gateDialog->addChild(panel);
-    }
-    if (ui::Button* close = ui::Button::create("parentgate_dialog_btn_close.png")) {
-        close->setPosition(dialogPct(80, 74));
-        close->setScale(0.75f);
-        close->setTag(kGateCloseTag);
-        close->addTouchEventListener(clicked);
-        gateDialog->addChild(close);
-    }
-    gateTitle = Label::createWithSystemFont(text("parentgate_title"), "Arial", 60);
-    if (gateTitle) {
-        gateTitle->setTextColor(Color4B::WHITE);
-        gateTitle->setPosition(dialogPct(48.5f, 74.5f));
-        gateTitle->setScale(0.5f);
-        gateDialog->addChild(gateTitle);
-    }
-    const float xs[3] = {36, 50, 64};
-    for (int i = 0; i < 3; ++i) {
-        for (int row = 0; row < 2; ++row) {
-            Label* label = Label::createWithSystemFont("", "Arial", 70);
-            if (!label) continue;
-            label->setTextColor(Color4B::BLACK);
-            label->setPosition(dialogPct(xs[i], row == 0 ? 62 : 49.3f));
-            label->setScale(0.5f);
-            label->setTag(row == 0 ? 0 : -1);
-            gateDialog->addChild(label);
-            (row == 0 ? questionLabels : answerLabels)[i] = label;
-        }
-    }
-    const float digitX[5] = {26, 38, 50, 62, 74};
-    for (int d = 0; d <= 9; ++d) {
-        std::snprintf(buf, sizeof buf, "%s%d%s", "parentgate_num", d, ".png");
-        ui::Button* digit = ui::Button::create(buf);
-        if (!digit) continue;
-        digit->setPosition(dialogPct(digitX[d % 5], d < 5 ? 34 : 19));
-        digit->setScale(0.65f);
-        digit->setTag(d);
-        digit->addTouchEventListener(clicked);
-        gateDialog->addChild(digit);
-    }
+    gate = ParentGateDialog::create(*this, [this](int purpose) {
+        if (purpose == 1)
+            goTo(Routes::playTimeSettings(), SceneTransition::Fade);
+        else if (purpose == 2)
+            gotoGateSenceAndStartFCM();
+    });
+    if (gate) addChild(gate, kGateZ);
 }
 
 void MenuSence::showParentGateDialog(int purpose) {
-    if (!gateDialog) return;
-    gatePurpose = purpose;
-    gateDialog->setVisible(true);
-    if (gateTitle) gateTitle->setString(text(purpose == 1 ? "parentgate_title_1" : "parentgate_title_2"));
-    int digits[3];
-    digits[0] = std::rand() % 10;
-    do digits[1] = std::rand() % 10;
-    while (digits[1] == digits[0]);
-    do digits[2] = std::rand() % 10;
-    while (digits[2] == digits[1]);
-    for (int i = 0; i < 3; ++i) {
-        if (!questionLabels[i]) continue;
-        std::snprintf(buf, sizeof buf, "parentgate_cn_%d", digits[i]);
-        questionLabels[i]->setString(text(buf));
-        questionLabels[i]->setTag(digits[i]);
-    }
-    resetAnswerLabel();
+    if (gate) gate->show(purpose);
 }
-
 void MenuSence::onParentGateButtonClicked(Ref* sender, ui::TouchEventType type) {
-    if (type != ui::TouchEventType::ENDED) return;
-    auto* button = dynamic_cast<Node*>(sender);
-    if (!button) return;
-    playButtonSound();
-    int tag = button->getTag();
-    if (tag == kGateCloseTag) {
-        gateDialog->setVisible(false);
-        return;
-    }
-    addAnswerAndCheck(tag);
+    if (gate) gate->onButtonClicked(sender, type);
 }
-
 void MenuSence::addAnswerAndCheck(int digit) {
-    Label* empty = nullptr;
-    for (Label* answer : answerLabels)
-        if (answer && answer->getTag() == -1) {
-            empty = answer;
-            break;
-        }
-    if (!empty) {
-        playEffect("ef_wrong2.mp3");
-        return;
-    }
-    empty->setTag(digit);
-    std::snprintf(buf, sizeof buf, "%d", digit);
-    empty->setString(buf);
-    bool right = true;
-    for (int i = 0; i < 3; ++i) {
-        if (!answerLabels[i] || answerLabels[i]->getTag() == -1) return;
-        if (!questionLabels[i] || answerLabels[i]->getTag() != questionLabels[i]->getTag()) right = false;
-    }
-    playEffect(right ? "ef_right.mp3" : "ef_wrong.mp3");
-    showResult(right);
+    if (gate) gate->addAnswerAndCheck(digit);
 }
-
 void MenuSence::resetAnswerLabel() {
-    for (Label* answer : answerLabels) {
-        if (!answer) continue;
-        answer->setTag(-1);
-        answer->setString("");
-    }
+    if (gate) gate->resetAnswer();
 }
-
 void MenuSence::showResult(bool right) {
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(
-        right ? "parentgate_result_right.png" : "parentgate_result_wrong.png");
-    Sprite* mark = texture ? Sprite::createWithTexture(texture) : Sprite::create();
-    if (!mark) return;
-    mark->setPosition(dialogPct(75, 49.3f));
-    mark->setScale(0.45f);
-    mark->setTag(right ? 1 : 0);
-    gateDialog->addChild(mark);
-    mark->runAction(Sequence::create(Blink::create(1.2f, 3),
-                                     CallFuncN::create([this](Node* n) { showResultCallback(n); })));
+    if (gate) gate->showResult(right);
+}
+void MenuSence::showResultCallback(Node* mark) {
+    if (gate) gate->showResultCallback(mark);
 }
 
-void MenuSence::showResultCallback(Node* mark) {
-    bool right = mark->getTag() == 1;
-    mark->removeFromParentAndCleanup(true);
-    if (!right) {
-        resetAnswerLabel();
-        return;
-    }
-    gateDialog->setVisible(false);
-    if (gatePurpose == 1)
-        goTo(Routes::playTimeSettings(), SceneTransition::Fade);
-    else if (gatePurpose == 2)
-        gotoGateSenceAndStartFCM();
-}
+bool MenuSence::isParentGateShown() const { return gate && gate->isShown(); }
+int MenuSence::getParentGatePurpose() const { return gate ? gate->getPurpose() : 0; }
+int MenuSence::questionDigit(int i) const { return gate ? gate->questionDigit(i) : -1; }
+int MenuSence::answerDigit(int i) const { return gate ? gate->answerDigit(i) : -1; }
+ui::Layout* MenuSence::getParentGateDialog() const { return gate ? gate->getDialog() : nullptr; }
 
 // ---- play-time limit ----------------------------------------------------------------------------------
 

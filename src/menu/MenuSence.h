@@ -1,12 +1,15 @@
 // The home screen: the title that drops in, the number parade, the side buttons, and
-// the dialogs an adult meets here (privacy consent, the basic-mode notice and the
-// parent gate). Entering the game list starts the play-time timer once per run.
+// the dialogs an adult meets here, each a node of its own that the menu owns: the
+// privacy consent dialogs with the basic-mode notice (ConsentDialogs) and the parent
+// gate (ParentGateDialog). Entering the game list starts the play-time timer once per run.
 #pragma once
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "app/SenceBase.h"
+#include "menu/ConsentDialogs.h"
+#include "menu/ParentGateDialog.h"
 
 namespace eng {
 class Clock;
@@ -60,14 +63,16 @@ public:
                                       int generation);
 
     // ---- observations for tests and the step player ------------------------------------------
-    bool isFirstStartShown() const { return firstShown; }
-    bool isSecondStartShown() const { return secondShown; }
-    bool isBaseModeConfirmShown() const { return baseConfirmShown; }
-    bool isParentGateShown() const { return gateDialog && gateDialog->isVisible(); }
-    int getParentGatePurpose() const { return gatePurpose; }
-    int questionDigit(int i) const { return questionLabels[i] ? questionLabels[i]->getTag() : -1; }
-    int answerDigit(int i) const { return answerLabels[i] ? answerLabels[i]->getTag() : -1; }
-    eng::ui::Layout* getParentGateDialog() const { return gateDialog; }
+    bool isFirstStartShown() const;
+    bool isSecondStartShown() const;
+    bool isBaseModeConfirmShown() const;
+    bool isParentGateShown() const;
+    int getParentGatePurpose() const;
+    int questionDigit(int i) const;
+    int answerDigit(int i) const;
+    eng::ui::Layout* getParentGateDialog() const;
+    ConsentDialogs* getConsentDialogs() const { return consent; }
+    ParentGateDialog* getParentGateNode() const { return gate; }
     eng::Sprite* getSoundButton() const { return soundBtn; }
     eng::Sprite* getStartButton() const { return startBtn; }
     eng::Sprite* getPersonalButton() const { return myBtn; }
@@ -76,26 +81,14 @@ public:
     eng::Sprite* getTitleLetter(int i) const;
 
     // Paths of the three documents on the document host.
-    static constexpr const char* kPrivacyPolicyPath = "/html/yszc/yszc_plumtally_v10.html";
-    static constexpr const char* kUserAgreementPath = "/html/yhxy/yhxy_plumtally.html";
-    static constexpr const char* kChildrenPolicyPath = "/html/yszc/etyszc_plumtally.html";
+    static constexpr const char* kPrivacyPolicyPath = ConsentDialogs::kPrivacyPolicyPath;
+    static constexpr const char* kUserAgreementPath = ConsentDialogs::kUserAgreementPath;
+    static constexpr const char* kChildrenPolicyPath = ConsentDialogs::kChildrenPolicyPath;
 
 private:
-    eng::Label* addDialogLabel(std::vector<eng::Node*>& group, const std::string& key, float fontSize,
-                               float xPercent, float yPercent, const eng::Color3B& color,
-                               const eng::Size& box = eng::Size::ZERO);
-    eng::Sprite* addDialogSprite(std::vector<eng::Node*>& group, const std::string& file, float xPercent,
-                                 float yPercent, float factorX, float factorY);
-    void buildFirstStartDialog();
-    void buildSecondStartDialog();
-    void buildBaseModeConfirm();
-    static void setGroupVisible(std::vector<eng::Node*>& group, bool visible);
-    bool touchFirstStartDialog(const eng::Vec2& p);
-    bool touchSecondStartDialog(const eng::Vec2& p);
-    bool touchBaseModeConfirm(const eng::Vec2& p);
+    void buildConsentDialogs();
     void touchMenuButtons(const eng::Vec2& p);
     void toggleMusic();
-    static void openDocument(const char* path);
     void playButtonSoundIfMusicOn() const;
 
     eng::Texture2D* soundOpenTex = nullptr;
@@ -116,24 +109,6 @@ private:
     int32_t numCounter = 0;
     std::map<int, eng::Sprite*> titleMap;
 
-    // Consent dialogs and the basic-mode notice (all nodes at z 5, hidden at first).
-    bool firstShown = false, secondShown = false, baseConfirmShown = false;
-    std::vector<eng::Node*> firstNodes, secondNodes, baseNodes;
-    eng::Sprite* firstAgree = nullptr;
-    eng::Sprite* firstDecline = nullptr;
-    eng::Label* linkPrivacy = nullptr;
-    eng::Label* linkAgreement = nullptr;
-    eng::Label* linkChildren = nullptr;
-    eng::Sprite* secondLeave = nullptr;
-    eng::Sprite* secondBase = nullptr;
-    eng::Sprite* secondAgree = nullptr;
-    eng::Sprite* baseKeep = nullptr;
-    eng::Sprite* baseViewPolicy = nullptr;
-
-    // Parent gate.
-    eng::ui::Layout* gateDialog = nullptr;
-    eng::Label* gateTitle = nullptr;
-    eng::Label* questionLabels[3] = {};
-    eng::Label* answerLabels[3] = {};
-    int32_t gatePurpose = 0;
+    ConsentDialogs* consent = nullptr;  // z 5, hidden at first
+    ParentGateDialog* gate = nullptr;         // z 6
 };

@@ -42,7 +42,7 @@ TEST(PhysicsWorldOptions, GravityPullsAndTheWallsHold) {
     } cases[] = {
         {"no gravity", {}, 239.9f, 240.1f},
         {"gravity, walls", {.gravity = {0, -10}, .walls = PhysicsWorld::Walls{kW, kH, kH}}, 19.0f, 21.0f},
-        {"gravity, no walls", {.gravity = {0, -10}}, -1e9f, -100.0f},
+        {"gravity, no walls", {.gravity = {0, -10}, .walls = std::nullopt}, -1e9f, -100.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +63,7 @@ TEST(PhysicsWorldOptions, AStepTakesTheLengthItIsGiven) {
     // The platformer steps 0.0333 s at a time: after three such steps a falling body is
     // as fast as after four of 0.025 s, and only if each step is as long as asked.
     auto fallAfter = [](int steps, float seconds) {
-        PhysicsWorld world(40, nullptr, {.gravity = {0, -10}});
+        PhysicsWorld world(40, nullptr, {.gravity = {0, -10}, .walls = std::nullopt});
         b2BodyDef def;
         def.type = b2_dynamicBody;
         b2Body* body = world.get()->CreateBody(&def);
