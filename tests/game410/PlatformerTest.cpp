@@ -26,6 +26,18 @@ const std::vector<std::string> kGapMap = {
     "....@.....a",
     "a...aaaaaaa",
 };
+// A step one block high with a wall behind it: jumping onto the step while pressing
+// against it, the hero rounds its corner without ever letting go of it.
+const std::vector<std::string> kStepMap = {
+    ".....a....", ".....a....", ".....a....", ".....a....", "..@.aa....", "aaaaaaaaaa",
+};
+// Two fruits in one column: the boy meets both at once.
+const std::vector<std::string> kStackedFruitsMap = {
+    "x.......x",
+    "x...B...x",
+    "x.@.A...x",
+    "aaaaaaaaa",
+};
 }  // namespace
 
 class Platformer : public PlatformerTest {};
@@ -52,6 +64,42 @@ TEST_F(Platformer, OneJumpUntilLandingOnTopAndASideTouchDoesNotGiveItBack) {
     driver().runUntil([&] { return game->isJumpReady(); }, 3);
     EXPECT_TRUE(game->isJumpReady()) << "landing on the ground gives the jump back";
     EXPECT_NEAR(heroBottom(), 40, 3);
+}
+
+TEST_F(Platformer, LandingOnAStepFirstTouchedOnItsSideGivesTheJumpBack) {
+    useMap(1, platformTmx(kStepMap));
+    ASSERT_NE(openLevel(1), nullptr);
+    waitSettled();
+    hold(2);
+    driver().advance(0.8);  // pressed against the step
+    jump();
+    ASSERT_FALSE(game->isJumpReady());
+    driver().runUntil([&] { return game->getHero()->GetLinearVelocity().y < -0.5f; }, 3);
+    driver().runUntil([&] { return std::fabs(game->getHero()->GetLinearVelocity().y) < 0.01f; }, 3);
+    driver().advance(0.2);
+    EXPECT_NEAR(heroBottom(), 80, 3) << "standing on the step";
+    EXPECT_TRUE(game->isJumpReady());
+    release();
+}
+
+TEST_F(Platformer, AFruitMetWhileACardIsOpenWaitsForItToClose) {
+    useMap(1, platformTmx(kStackedFruitsMap));
+    ASSERT_NE(openLevel(1), nullptr);
+    hold(2);
+    driver().runUntil([&] { return game->isCardOpen(); }, 3);
+    release();
+    ASSERT_TRUE(game->isCardOpen());
+    const int first = game->getCardFruit()->getTag();
+    driver().advance(0.5);
+    EXPECT_EQ(game->getCollected(), 1);
+    EXPECT_EQ(game->getCardFruit()->getTag(), first) << "one card at a time";
+    closeCard();
+    driver().runUntil([&] { return game->isCardOpen(); }, 1);
+    ASSERT_TRUE(game->isCardOpen()) << "the other fruit's card follows";
+    EXPECT_NE(game->getCardFruit()->getTag(), first);
+    closeCard();
+    driver().advance(1.1);
+    EXPECT_TRUE(game->isWon());
 }
 
 TEST_F(Platformer, TheRunGoesOnWhenTheFingerSlidesOffTheButton) {

@@ -136,7 +136,12 @@ TEST_F(Vocabulary, AutoPlayAdvancesOnlyAfterTheVoiceEnds) {
     tap(screen->getPlayButton());
     EXPECT_TRUE(Game525GateSence::isAutoPlay);
     const double len = length(voice("en", 28));
-    driver().advance(len - 0.1);
+    ASSERT_GT(len, 0.4);
+    // A voice restarted by taps is waited for too: while it sounds, nothing advances.
+    for (double t = 0; t < 3; t += 0.3) {
+        tap(screen->getPicture());
+        driver().advance(0.3);
+    }
     EXPECT_EQ(screen->getCurrent(), 28) << "still speaking";
     driver().advance(1.2);
     EXPECT_EQ(screen->getCurrent(), 29);

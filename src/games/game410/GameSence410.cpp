@@ -5,11 +5,10 @@
 #include <cstdio>
 
 #include "app/GameUtil.h"
-#include "engine/tilemap/TMXMap.h"
 #include "app/Routes.h"
+#include "engine/tilemap/TMXMap.h"
 
 using namespace eng;
-
 
 namespace {
 constexpr float kPtm = 40.0f;     // points per metre
@@ -117,8 +116,9 @@ void GameSence410::loadTmxObjs() {
     if (!map.isValid() || !blocks) return;
     columns = blocks->width();
     rows = blocks->height();
-    blocks->forEachTile(Size(kTile, kTile),
-                        [this](uint32_t gid, int column, int row, const Vec2&) { makeB2bodyByTmxGid(gid, column, row); });
+    blocks->forEachTile(Size(kTile, kTile), [this](uint32_t gid, int column, int row, const Vec2&) {
+        makeB2bodyByTmxGid(gid, column, row);
+    });
 }
 
 void GameSence410::makeB2bodyByTmxGid(unsigned gid, int column, int row) {
@@ -186,7 +186,6 @@ void GameSence410::addFruit(const char* name, int number, float x, float y, floa
 void GameSence410::update4Physics(float) {
     if (!running || over || !physics || !hero) return;
     physics->step(kStep);
-    checkLanding();
 
     // Off an edge of the map and below the world: he would fall for ever, so he starts
     // again where the level put him.
@@ -245,17 +244,6 @@ bool GameSence410::landsOnTop(b2Contact* contact) const {
 void GameSence410::BeginContact(b2Contact* contact) {
     if (!running || over || jumpReady || !hero) return;
     if (landsOnTop(contact)) jumpReady = true;
-}
-
-void GameSence410::checkLanding() {
-    // A block first touched on its side while rising and then landed on keeps the same
-    // contact, so no new one begins: look at the touching contacts after the step too.
-    if (jumpReady || !hero) return;
-    for (b2ContactEdge* edge = hero->GetContactList(); edge; edge = edge->next)
-        if (edge->contact->IsTouching() && landsOnTop(edge->contact)) {
-            jumpReady = true;
-            return;
-        }
 }
 
 void GameSence410::setSceneScrollPosition(const Vec2& p) {

@@ -80,7 +80,6 @@ private:
     void runHeroAnim(const char* prefix);
     void leaveToList();
     bool landsOnTop(b2Contact* contact) const;
-    void checkLanding();
     void clearCard();
 
     struct Fixed {
