@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <set>
@@ -127,4 +129,47 @@ TEST_F(LanguageTest, EverySpokenLineHasItsEnglishVoiceButTheWordsThatTeachALangu
     EXPECT_EQ(files->fullPathForFilename("answer_right1.mp3"), root + "en/answer_right1.mp3");
     EXPECT_EQ(files->fullPathForFilename("game525_objcn_1.mp3"), root + "game525_objcn_1.mp3");
     EXPECT_EQ(files->fullPathForFilename("bh_3.png"), root + "bh_3.png") << "digit art is shared";
+}
+
+TEST_F(LanguageTest, EveryPictureWithChineseWordsHasItsEnglishTwin) {
+    startToMenu();
+    const std::string root = eng::FileUtils::getInstance()->getSearchPaths().back();
+    std::ifstream in(root + "manifest.json");
+    std::stringstream doc;
+    doc << in.rdbuf();
+    const std::string text = doc.str();
+    // Entries of the pack's own list, one object each: its name and whether any of the
+    // words its recipe draws ("text", "label", "title", "lines") is Chinese.
+    auto isHan = [](const std::string& s, size_t i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0xE4 || c > 0xE9 || i + 2 >= s.size()) return false;  // U+4E00..U+9FFF in UTF-8
+        return true;
+    };
+    const char* shared[] = {"game552_objcn_", "game410_obj1_", "report_lang_"};  // words that teach Chinese
+    std::set<std::string> names;
+    std::vector<std::string> worded;
+    for (size_t at = text.find("\"name\": \""); at != std::string::npos;) {
+        const size_t start = at + 9, end = text.find('"', start);
+        const std::string name = text.substr(start, end - start);
+        const size_t next = text.find("\"name\": \"", end);
+        const std::string body = text.substr(end, (next == std::string::npos ? text.size() : next) - end);
+        names.insert(name);
+        bool chinese = false;
+        if (body.find("\"kind\": \"image\"") != std::string::npos)
+            for (const char* key : {"\"text\": ", "\"label\": ", "\"title\": ", "\"lines\": "}) {
+                const size_t k = body.find(key);
+                if (k == std::string::npos) continue;
+                const size_t stop = body.find_first_of("]\n", body.find_first_of("\"[", k + std::strlen(key)) + 1);
+                for (size_t i = k; i < stop && i < body.size(); ++i) chinese = chinese || isHan(body, i);
+            }
+        bool keeps = false;
+        for (const char* p : shared) keeps = keeps || name.rfind(p, 0) == 0;
+        if (chinese && !keeps && name.rfind("en/", 0) != 0) worded.push_back(name);
+        at = next;
+    }
+    ASSERT_GT(worded.size(), 50u);
+    for (const std::string& name : worded)
+        EXPECT_EQ(names.count("en/" + name), 1u)
+            << name << " carries Chinese words but has no English picture: add its words to the table english_art "
+            << "in assets/tables/english.json";
 }
