@@ -269,7 +269,7 @@ void ParentReportSence::buildTracing() {
         store.closeDataBase();
     }
     for (const auto& [recordId, row] : fonts) {
-        auto field = [&](const char* name) {
+        auto field = [&row = row](const char* name) {
             auto it = row.find(name);
             return it == row.end() ? std::string() : it->second;
         };
