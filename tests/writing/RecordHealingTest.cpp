@@ -162,13 +162,19 @@ TEST_F(WritingHealTest, APictureNeverTakesTheNameOfAnExistingOne) {
     REQUIRE_ART();
     const fs::path dir = eng::FileUtils::getInstance()->getWritablePath();
     const int now = int(DateUtils::getMillSecond());
+    std::vector<fs::path> earlier;
     for (int s = now; s <= now + 5; ++s)
-        for (int n = 1; n <= 100; ++n) std::ofstream(dir / ("image_" + std::to_string(s) + "_" + std::to_string(n) + ".png")) << "earlier";
+        for (int n = 1; n <= 100; ++n) {
+            earlier.push_back(dir / ("image_" + std::to_string(s) + "_" + std::to_string(n) + ".png"));
+            std::ofstream(earlier.back()) << "earlier";
+        }
     traceAndSave();
     const std::string path = sqliteShell("select file_path from t_font");
     ASSERT_FALSE(path.empty());
-    EXPECT_NE(slurp(path), "earlier");
-    EXPECT_EQ(pngAlphaAt(path, 0, 0) >= 0, true) << "a complete picture under its final name";
+    EXPECT_GE(pngAlphaAt(path, 0, 0), 0) << "a complete picture under its final name";
+    size_t overwritten = 0;
+    for (const fs::path& p : earlier) overwritten += slurp(p) != "earlier";
+    EXPECT_EQ(overwritten, 0u);
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_NE(e.path().extension(), ".part") << e.path();
 }
