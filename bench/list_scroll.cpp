@@ -19,7 +19,9 @@
 #include "engine/platform/Application.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/testing/Driver.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 // Button: up to three images (normal, pressed, disabled; any may be missing), a title
 // label, and press feedback. The images are children drawn behind everything else the
 // button holds; the button's size follows the normal image unless set explicitly.
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
 
 namespace eng::ui {
 

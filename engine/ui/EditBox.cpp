@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
 #include "engine/platform/TextInput.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/EditBox.h"
 
 namespace eng::ui {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/ListView.h"
 
 namespace eng::ui {
 

@@ -2,7 +2,7 @@
 // deselects the others, and a tap on the selected one keeps it selected.
 #include <algorithm>
 
-#include "engine/ui/Widgets.h"
+#include "engine/ui/RadioButton.h"
 
 namespace eng::ui {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Texture.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Slider.h"
 
 namespace eng::ui {
 

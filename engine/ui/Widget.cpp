@@ -8,7 +8,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Texture.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Widget.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 
 namespace eng::ui {
 

@@ -79,6 +79,25 @@ ui::Layout* SenceBase::makeDialogLayer(bool backdrop) const {
     return dialog;
 }
 
+ui::ListView* SenceBase::addListView(const ListViewLayout& layout,
+                                     std::function<void(Ref*, ui::ListView::EventType)> selected,
+                                     std::function<void(Ref*, ui::ListView::ScrollEventType)> scrolled) {
+    ui::ListView* list = ui::ListView::create();
+    if (!list) return nullptr;
+    list->setDirection(layout.direction);
+    list->setBounceEnabled(true);
+    list->setContentSize(layout.size);
+    scaleToWindow(list);
+    list->setItemsMargin(layout.margin);
+    list->setAnchorPoint(Vec2(0.5f, 0.5f));
+    list->setPosition(pct(layout.at.x, layout.at.y));
+    list->setScrollBarPositionFromCorner(Vec2(7, 7));
+    list->addEventListener(std::move(selected));
+    list->addScrollViewEventListener(std::move(scrolled));
+    addChild(list, 0);
+    return list;
+}
+
 bool SenceBase::hit(const Node* node, const Vec2& point) {
     return node && node->getBoundingBox().containsPoint(point);
 }

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 
 enum class SceneTransition {
     None, Fade, FadeDown, SplitCols, PageTurn, PageTurnBack, FlipX,
@@ -19,6 +21,15 @@ struct AnimOnceOptions {
     bool addThroughCache = false;    // first frame through the cache's add operation
     bool smoothAnchorCentre = false; // anchor (0.5, 0.5) and smooth sampling
     int zOrder = 3;
+};
+
+// Where a screen's list view goes: its direction, its size in design points (scaled to
+// the window), the space between items and its centre at (x %, y %).
+struct ListViewLayout {
+    eng::ui::ScrollView::Direction direction = eng::ui::ScrollView::Direction::HORIZONTAL;
+    eng::Size size;
+    float margin = 0;
+    eng::Vec2 at;
 };
 
 class SenceBase : public eng::Layer {
@@ -46,6 +57,21 @@ public:
     eng::ui::Layout* makeDialogLayer(bool backdrop = true) const;
     // Position in a dialog's own 800 x 480 content.
     static eng::Vec2 dialogPct(float xPercent, float yPercent) { return {8.0f * xPercent, 4.8f * yPercent}; }
+    // The list view the screens share: bouncing, laid out by `layout`, its scroll bar 7
+    // points from the corner, added at z 0; the list's choosing and scrolling go to the
+    // screen's own handlers.
+    template <class T>
+    eng::ui::ListView* addListView(const ListViewLayout& layout,
+                                   void (T::*selected)(eng::Ref*, eng::ui::ListView::EventType),
+                                   void (T::*scrolled)(eng::Ref*, eng::ui::ListView::ScrollEventType)) {
+        T* self = static_cast<T*>(this);
+        return addListView(
+            layout, [self, selected](eng::Ref* s, eng::ui::ListView::EventType t) { (self->*selected)(s, t); },
+            [self, scrolled](eng::Ref* s, eng::ui::ListView::ScrollEventType t) { (self->*scrolled)(s, t); });
+    }
+    eng::ui::ListView* addListView(const ListViewLayout& layout,
+                                   std::function<void(eng::Ref*, eng::ui::ListView::EventType)> selected,
+                                   std::function<void(eng::Ref*, eng::ui::ListView::ScrollEventType)> scrolled);
     static bool hit(const eng::Node* node, const eng::Vec2& point);           // bounding box
     static bool hitIfVisible(const eng::Node* node, const eng::Vec2& point);  // and visible
 

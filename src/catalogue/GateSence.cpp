@@ -29,21 +29,10 @@ bool GateSence::init() {
     backBtn = addSprite("btn_fallback.png", 93, 90, 1, 0);
     if (GameUtil::gateShowTime == 1) fingerAnimSpriteRun();
 
-    listView = ui::ListView::create();
+    listView = addListView(
+        {.direction = ui::ScrollView::Direction::HORIZONTAL, .size = Size(800, 250), .margin = 25, .at = Vec2(50, 30)},
+        &GateSence::selectedItemEvent, &GateSence::selectedItemEventScrollView);
     if (listView) {
-        listView->setDirection(ui::ScrollView::Direction::HORIZONTAL);
-        listView->setBounceEnabled(true);
-        listView->setContentSize(Size(800, 250));
-        scaleToWindow(listView);
-        listView->setItemsMargin(25);
-        listView->setAnchorPoint(Vec2(0.5f, 0.5f));
-        listView->setPosition(pct(50, 30));
-        listView->setScrollBarPositionFromCorner(Vec2(7, 7));
-        listView->addEventListener([this](Ref* s, ui::ListView::EventType t) { selectedItemEvent(s, t); });
-        listView->addScrollViewEventListener(
-            [this](Ref* s, ui::ListView::ScrollEventType t) { selectedItemEventScrollView(s, t); });
-        addChild(listView, 0);
-
         const auto entries = Catalogue::entries();
         for (int i = 1; i <= LoadingSence::objNum && size_t(i) <= entries.size(); ++i) {
             ui::Button* button = ui::Button::create(entries[size_t(i - 1)].icon);

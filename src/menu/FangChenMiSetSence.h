@@ -3,6 +3,8 @@
 // parent gate; always returns to the menu. Only save stores anything.
 #pragma once
 #include "app/SenceBase.h"
+#include "engine/ui/RadioButton.h"
+#include "engine/ui/Slider.h"
 
 class FangChenMiSetSence : public SenceBase {
 public:

@@ -7,6 +7,7 @@
 
 #include "app/Routes.h"
 #include "app/SenceBase.h"
+#include "engine/ui/EditBox.h"
 
 struct FormBox {
     bool present = false;

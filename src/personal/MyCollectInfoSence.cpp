@@ -54,20 +54,10 @@ bool MyCollectInfoSence::init() {
     if (Label* heading = addLabel(text("my_cinfo_total_title"), 42, 6, 81, Color3B::WHITE))
         heading->setAnchorPoint(Vec2(0, 0.5f));
 
-    listView = ui::ListView::create();
+    listView = addListView(
+        {.direction = ui::ScrollView::Direction::VERTICAL, .size = Size(730, 340), .margin = 5, .at = Vec2(50.3f, 40)},
+        &MyCollectInfoSence::selectedItemEvent, &MyCollectInfoSence::selectedItemEventScrollView);
     if (!listView) return false;
-    listView->setDirection(ui::ScrollView::Direction::VERTICAL);
-    listView->setBounceEnabled(true);
-    listView->setContentSize(Size(730, 340));
-    scaleToWindow(listView);
-    listView->setItemsMargin(5);
-    listView->setAnchorPoint(Vec2(0.5f, 0.5f));
-    listView->setPosition(pct(50.3f, 40));
-    listView->setScrollBarPositionFromCorner(Vec2(7, 7));
-    listView->addEventListener([this](Ref* s, ui::ListView::EventType t) { selectedItemEvent(s, t); });
-    listView->addScrollViewEventListener(
-        [this](Ref* s, ui::ListView::ScrollEventType t) { selectedItemEventScrollView(s, t); });
-    addChild(listView);
 
     const bool anything = !comment.empty() || !complaint.empty();
     addCard(1, anything, userId);

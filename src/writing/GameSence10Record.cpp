@@ -26,20 +26,10 @@ bool GameSence10Record::init() {
     backBtn = addSprite("btn_fallback.png", 93, 90);
     addSprite("game10record_title.png", 49, 65, 0.5f);
 
-    listView = ui::ListView::create();
+    listView = addListView(
+        {.direction = ui::ScrollView::Direction::VERTICAL, .size = Size(470, 200), .margin = 0, .at = Vec2(48.5f, 33)},
+        &GameSence10Record::selectedItemEvent, &GameSence10Record::selectedItemEventScrollView);
     if (!listView) return false;
-    listView->setDirection(ui::ScrollView::Direction::VERTICAL);
-    listView->setBounceEnabled(true);
-    listView->setContentSize(Size(470, 200));
-    scaleToWindow(listView);
-    listView->setItemsMargin(0);
-    listView->setAnchorPoint(Vec2(0.5f, 0.5f));
-    listView->setPosition(pct(48.5f, 33));
-    listView->setScrollBarPositionFromCorner(Vec2(7, 7));
-    listView->addEventListener([this](Ref* s, ui::ListView::EventType t) { selectedItemEvent(s, t); });
-    listView->addScrollViewEventListener(
-        [this](Ref* s, ui::ListView::ScrollEventType t) { selectedItemEventScrollView(s, t); });
-    addChild(listView);
 
     int k = 1;
     for (const SqliteManager::Row& row : rows) {

@@ -41,20 +41,10 @@ bool GameSence10RecordDetail::init() {
         store->closeDataBase();
     }
 
-    listView = ui::ListView::create();
+    listView = addListView(
+        {.direction = ui::ScrollView::Direction::VERTICAL, .size = Size(560, 340), .margin = 0, .at = Vec2(55, 47)},
+        &GameSence10RecordDetail::selectedItemEvent, &GameSence10RecordDetail::selectedItemEventScrollView);
     if (!listView) return false;
-    listView->setDirection(ui::ScrollView::Direction::VERTICAL);
-    listView->setBounceEnabled(true);
-    listView->setContentSize(Size(560, 340));
-    scaleToWindow(listView);
-    listView->setItemsMargin(0);
-    listView->setAnchorPoint(Vec2(0.5f, 0.5f));
-    listView->setPosition(pct(55, 47));
-    listView->setScrollBarPositionFromCorner(Vec2(7, 7));
-    listView->addEventListener([this](Ref* s, ui::ListView::EventType t) { selectedItemEvent(s, t); });
-    listView->addScrollViewEventListener(
-        [this](Ref* s, ui::ListView::ScrollEventType t) { selectedItemEventScrollView(s, t); });
-    addChild(listView);
 
     FileUtils* files = FileUtils::getInstance();
     int k = 1;

@@ -18,7 +18,12 @@
 #include "engine/core/Sprite.h"
 #include "engine/platform/Application.h"
 #include "engine/testing/Driver.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/RadioButton.h"
+#include "engine/ui/Slider.h"
 
 namespace uitest {
 

@@ -11,7 +11,8 @@
 
 #include "engine/Engine.h"
 #include "engine/testing/Driver.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
 
 using namespace eng;
 

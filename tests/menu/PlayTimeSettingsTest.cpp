@@ -3,7 +3,8 @@
 
 #include "MenuTestSupport.h"
 #include "engine/Engine.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/RadioButton.h"
+#include "engine/ui/Slider.h"
 #include "menu/FangChenMiSetSence.h"
 
 class PlayTimeSettings : public AppFixture {

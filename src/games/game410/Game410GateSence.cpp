@@ -27,20 +27,10 @@ bool Game410GateSence::init() {
     addBackground("game410_gatebg.png");
     backBtn = addSprite("btn_fallback.png", 93, 90);
 
-    listView = ui::ListView::create();
+    listView = addListView(
+        {.direction = ui::ScrollView::Direction::HORIZONTAL, .size = Size(800, 380), .margin = 10, .at = Vec2(50, 40)},
+        &Game410GateSence::selectedItemEvent, &Game410GateSence::selectedItemEventScrollView);
     if (listView) {
-        listView->setDirection(ui::ScrollView::Direction::HORIZONTAL);
-        listView->setBounceEnabled(true);
-        listView->setContentSize(Size(800, 380));
-        scaleToWindow(listView);
-        listView->setItemsMargin(10);
-        listView->setAnchorPoint(Vec2(0.5f, 0.5f));
-        listView->setPosition(pct(50, 40));
-        listView->setScrollBarPositionFromCorner(Vec2(7, 7));
-        listView->addEventListener([this](Ref* s, ui::ListView::EventType t) { selectedItemEvent(s, t); });
-        listView->addScrollViewEventListener(
-            [this](Ref* s, ui::ListView::ScrollEventType t) { selectedItemEventScrollView(s, t); });
-        addChild(listView, 0);
         for (int i = 1; i <= GameSence410::kLevels; ++i) {
             std::snprintf(buf, sizeof buf, "%s%d%s", "game410_gateicon_", i, ".png");
             ui::Button* button = ui::Button::create(buf);

@@ -52,20 +52,10 @@ bool Game525GateSence::init() {
     addBackground("game525_gatebg.png");
     backBtn = addSprite("btn_fallback2.png", 93, 90);
 
-    listView = ui::ListView::create();
+    listView = addListView(
+        {.direction = ui::ScrollView::Direction::HORIZONTAL, .size = Size(800, 150), .margin = 10, .at = Vec2(50, 13)},
+        &Game525GateSence::selectedItemEvent, &Game525GateSence::selectedItemEventScrollView);
     if (listView) {
-        listView->setDirection(ui::ScrollView::Direction::HORIZONTAL);
-        listView->setBounceEnabled(true);
-        listView->setContentSize(Size(800, 150));
-        scaleToWindow(listView);
-        listView->setItemsMargin(10);
-        listView->setAnchorPoint(Vec2(0.5f, 0.5f));
-        listView->setPosition(pct(50, 13));
-        listView->setScrollBarPositionFromCorner(Vec2(7, 7));
-        listView->addEventListener([this](Ref* s, ui::ListView::EventType t) { selectedItemEvent(s, t); });
-        listView->addScrollViewEventListener(
-            [this](Ref* s, ui::ListView::ScrollEventType t) { selectedItemEventScrollView(s, t); });
-        addChild(listView, 0);
         for (int n = 1; n <= kObjects; ++n) {
             ui::Button* button = ui::Button::create("game525_gate_listbg.png", "game525_gate_listbg_light.png");
             ui::Layout* item = ui::Layout::create();

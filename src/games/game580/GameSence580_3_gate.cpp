@@ -30,21 +30,10 @@ bool GameSence580_3_gate::init() {
     if (!SenceBase::init()) return false;
     buildScreen(kList);
 
-    listView = ui::ListView::create();
+    listView = addListView(
+        {.direction = ui::ScrollView::Direction::HORIZONTAL, .size = Size(800, 380), .margin = 10, .at = Vec2(50, 40)},
+        &GameSence580_3_gate::selectedItemEvent, &GameSence580_3_gate::selectedItemEventScrollView);
     if (listView) {
-        listView->setDirection(ui::ScrollView::Direction::HORIZONTAL);
-        listView->setBounceEnabled(true);
-        listView->setContentSize(Size(800, 380));
-        scaleToWindow(listView);
-        listView->setItemsMargin(10);
-        listView->setAnchorPoint(Vec2(0.5f, 0.5f));
-        listView->setPosition(pct(50, 40));
-        listView->setScrollBarPositionFromCorner(Vec2(7, 7));
-        listView->addEventListener([this](Ref* s, ui::ListView::EventType t) { selectedItemEvent(s, t); });
-        listView->addScrollViewEventListener(
-            [this](Ref* s, ui::ListView::ScrollEventType t) { selectedItemEventScrollView(s, t); });
-        addChild(listView, 0);
-
         for (int number = 1; number <= game580::kSumCount; ++number) {
             initNumData(number);
             ui::Button* button = ui::Button::create("game580_game3_gate_listbg.png",
