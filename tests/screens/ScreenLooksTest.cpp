@@ -409,6 +409,9 @@ TEST_P(ScreenLooks, LabelsFitInBothLanguages) {
             look.open(*this);
         }
         first = false;
+        // PLUMTALLY_SHOTS_DIR=DIR keeps each screen's picture per language, to look at.
+        if (const char* dir = std::getenv("PLUMTALLY_SHOTS_DIR"); dir && *dir)
+            driver().saveScreenshot(std::string(dir) + "/" + name + "_" + lang + ".png");
         if (HasFatalFailure()) break;
         for (const std::string& problem : labelProblems(driver())) ADD_FAILURE() << name << " (" << lang << "): " << problem;
     }
