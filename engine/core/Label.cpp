@@ -186,7 +186,7 @@ FontFace resolveFont(const std::string& name, bool isTTF) {
     return resolveFamily(name);
 }
 
-using FontKey = std::tuple<std::string, int, int>;
+using FontKey = std::tuple<std::string, int, int, int>;  // path, face, size, outline
 // Opened fonts live until the process ends (or a purge); they are closed then, while
 // SDL_ttf is still initialised.
 struct FontCache {
@@ -238,19 +238,22 @@ const MappedFile* mapFontFile(const std::string& path) {
     return slot.data ? &slot : nullptr;
 }
 
-TTF_Font* openFont(const FontFace& face, int size) {
+// An outlined face is a font instance of its own: switching the outline of a shared
+// instance would flush its glyph cache on every label that draws with it.
+TTF_Font* openFont(const FontFace& face, int size, int outline = 0) {
     if (face.path.empty()) return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         warnOnce(std::string("TTF_Init failed: ") + TTF_GetError());
         return nullptr;
     }
-    const FontKey key{face.path, face.index, size};
+    const FontKey key{face.path, face.index, size, outline};
     auto& cache = fontCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     TTF_Font* font = nullptr;
     if (const MappedFile* file = mapFontFile(face.path))
         font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(file->data, int(file->size)), 1, size, face.index);
     if (!font) warnOnce("cannot open " + face.path + ": " + TTF_GetError());
+    if (font && outline > 0) TTF_SetFontOutline(font, outline);
     cache[key] = font;  // a failure is remembered too, so it is not retried per frame
     return font;
 }
@@ -416,6 +419,16 @@ void Label::setTextColor(const Color4B& color) {
     relayout();
 }
 
+void Label::enableOutline(const Color4B& color, int width) {
+    width = std::max(0, width);
+    if (width == outline_ && color.r == outlineColor_.r && color.g == outlineColor_.g && color.b == outlineColor_.b &&
+        color.a == outlineColor_.a)
+        return;
+    outline_ = width;
+    outlineColor_ = color;
+    relayout();
+}
+
 void Label::setDimensions(float width, float height) {
     const Size wanted(std::max(0.0f, width), std::max(0.0f, height));
     if (wanted == dimensions_) return;
@@ -503,18 +516,20 @@ void Label::relayout() {
     }
     const int fontH = font ? TTF_FontHeight(font) : size;
     const int textH = lines_.empty() ? 0 : lineStep * int(lines_.size() - 1) + fontH;
-    const int surfW = boxW > 0 ? boxW : textW;
-    const int surfH = boxH > 0 ? boxH : textH;
+    // The outline grows the picture on every side, so it never clips at the edge.
+    const int pad = font ? outline_ : 0;
+    const int surfW = (boxW > 0 ? boxW : textW) + 2 * pad;
+    const int surfH = (boxH > 0 ? boxH : textH) + 2 * pad;
 
-    int top = 0;
+    int top = pad;
     if (boxH > 0) {
         if (vAlign_ == TextVAlignment::CENTER) top = (surfH - textH) / 2;
-        else if (vAlign_ == TextVAlignment::BOTTOM) top = surfH - textH;
+        else if (vAlign_ == TextVAlignment::BOTTOM) top = surfH - pad - textH;
     }
     auto lineX = [&](int width) {
         if (hAlign_ == TextHAlignment::CENTER) return (surfW - width) / 2;
-        if (hAlign_ == TextHAlignment::RIGHT) return surfW - width;
-        return 0;
+        if (hAlign_ == TextHAlignment::RIGHT) return surfW - pad - width;
+        return pad;
     };
     // Where a caret after the last character goes (content space, y up).
     if (lines_.empty()) {
@@ -540,26 +555,43 @@ void Label::relayout() {
 void Label::renderPending() {
     if (!renderDue_) return;
     renderDue_ = false;
-    TTF_Font* font = openFont(resolveFont(fontName_, isTTF_), laidOutSize_);
+    const FontFace face = resolveFont(fontName_, isTTF_);
+    const int points = laidOutSize_;
+    TTF_Font* font = openFont(face, points);
     if (!font) return;
+    TTF_Font* outlined = outline_ > 0 ? openFont(face, points, outline_) : nullptr;
+    const int pad = outline_;
     auto lineX = [&](int width) {
         if (hAlign_ == TextHAlignment::CENTER) return (surfW_ - width) / 2;
-        if (hAlign_ == TextHAlignment::RIGHT) return surfW_ - width;
-        return 0;
+        if (hAlign_ == TextHAlignment::RIGHT) return surfW_ - pad - width;
+        return pad;
     };
     Texture2D* texture = nullptr;
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, surfW_, surfH_, 32, SDL_PIXELFORMAT_RGBA32);
     if (target) {
-        SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, textColor_.r, textColor_.g, textColor_.b, 0));
+        const Color4B& clear = outlined ? outlineColor_ : textColor_;
+        SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, clear.r, clear.g, clear.b, 0));
         const SDL_Color color{textColor_.r, textColor_.g, textColor_.b, textColor_.a};
+        const SDL_Color edge{outlineColor_.r, outlineColor_.g, outlineColor_.b, outlineColor_.a};
         for (size_t i = 0; i < lines_.size() && i < lineWidths_.size(); ++i) {
             if (lines_[i].empty() || lineWidths_[i] == 0) continue;
+            const int x = lineX(lineWidths_[i]), y = top_ + lineStep_ * int(i);
+            // The outline goes down first (its glyphs are `pad` larger on every side), the
+            // text is blended over it.
+            if (outlined) {
+                if (SDL_Surface* ring = TTF_RenderUTF8_Blended(outlined, lines_[i].c_str(), edge)) {
+                    SDL_SetSurfaceBlendMode(ring, SDL_BLENDMODE_BLEND);
+                    SDL_Rect at{x - pad, y - pad, ring->w, ring->h};
+                    SDL_BlitSurface(ring, nullptr, target, &at);
+                    SDL_FreeSurface(ring);
+                }
+            }
             SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), color);
             if (!rendered) continue;
-            // Copy, not blend: blending onto transparent pixels would darken the
-            // glyph edges of light text.
-            SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
-            SDL_Rect dst{lineX(lineWidths_[i]), top_ + lineStep_ * int(i), rendered->w, rendered->h};
+            // Without an outline: copy, not blend, since blending onto transparent pixels
+            // would darken the glyph edges of light text.
+            SDL_SetSurfaceBlendMode(rendered, outlined ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_Rect dst{x, y, rendered->w, rendered->h};
             SDL_BlitSurface(rendered, nullptr, target, &dst);
             SDL_FreeSurface(rendered);
         }

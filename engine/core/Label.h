@@ -53,6 +53,10 @@ public:
     const std::string& getFontName() const { return fontName_; }
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return textColor_; }
+    // A ring of `width` font pixels around every glyph (0 switches it off); the label
+    // grows by the width on each side. Keeps light text readable on a busy picture.
+    void enableOutline(const Color4B& color, int width);
+    int getOutlineWidth() const { return outline_; }
     // 0 x 0: no box, one line per '\n'. Width only: wraps, height follows the text.
     void setDimensions(float width, float height);
     Size getDimensions() const { return dimensions_; }
@@ -95,6 +99,8 @@ protected:
     float fontSize_ = 12;
     float lineHeight_ = 0;
     Color4B textColor_ = Color4B::WHITE;
+    Color4B outlineColor_ = Color4B::BLACK;
+    int outline_ = 0;
     Size dimensions_;
     TextHAlignment hAlign_ = TextHAlignment::LEFT;
     TextVAlignment vAlign_ = TextVAlignment::TOP;

@@ -31,6 +31,9 @@ bool LoadingSence::init() {
     }
     loadingLabel = addLabel(text("loading"), 30, 50, 55, Color3B::WHITE, 1.0f, 0);
     progressLabel = addLabel("0%", 30, 50, 45, Color3B::WHITE, 1.0f, 0);
+    // White on the pale morning sky of the background needs the dark rim to be read.
+    outlineLikeTheArt(loadingLabel);
+    outlineLikeTheArt(progressLabel);
 
     totalCount = 111;
     receivedCount = 0;

@@ -1,5 +1,7 @@
 #include "app/SenceBase.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,6 +44,12 @@ Sprite* SenceBase::addSprite(const std::string& file, float xPercent, float yPer
 }
 
 Sprite* SenceBase::addBackground(const std::string& file) { return addSprite(file, 50, 50, 1.0f, -1); }
+
+void SenceBase::outlineLikeTheArt(Label* label) {
+    if (!label) return;
+    // The art's ink colour; about a tenth of the font size, as the art's lettering strokes.
+    label->enableOutline(Color4B(59, 42, 85, 255), std::max(2, int(std::lround(label->getFontSize() / 10))));
+}
 
 Label* SenceBase::addLabel(const std::string& str, float fontSize, float xPercent, float yPercent,
                            const Color3B& color, float factor, int z) {

@@ -50,6 +50,9 @@ public:
     eng::Sprite* addBackground(const std::string& file);  // centre, fills, z -1
     eng::Label* addLabel(const std::string& text, float fontSize, float xPercent, float yPercent,
                          const eng::Color3B& color = eng::Color3B::BLACK, float factor = 0.5f, int z = 0);
+    // Light text laid over a busy picture (counters on badges, floating scores) gets the
+    // dark outline that the art draws around its own white lettering.
+    static void outlineLikeTheArt(eng::Label* label);
     // Dialog layer: 800 x 480 layout at the centre, scaled to the window, hidden, z 6,
     // with "resultbg.png" as its backdrop unless backdrop is false.
     eng::ui::Layout* createDialogLayer(bool backdrop = true, int z = 6);

@@ -107,6 +107,39 @@ TEST_F(LabelTest, ColourAndMissingFontFileFallBackSafely) {
     EXPECT_TRUE(red);
 }
 
+// An outline is a dark ring around light glyphs: the label grows by its width on each side
+// (in a box too), the glyph keeps its own colour inside, and the ring lies just outside it.
+TEST_F(LabelTest, OutlineRingsTheGlyphsAndGrowsTheLabel) {
+    Label* plain = Label::createWithSystemFont("8", "Arial", 80);
+    Label* ringed = Label::createWithSystemFont("8", "Arial", 80);
+    ringed->enableOutline(Color4B(0, 0, 255, 255), 4);
+    EXPECT_NEAR(ringed->getContentSize().width, plain->getContentSize().width + 8, 0.5);
+    EXPECT_NEAR(ringed->getContentSize().height, plain->getContentSize().height + 8, 0.5);
+    Label* boxed = Label::createWithSystemFont("8", "Arial", 80, Size(100, 120), TextHAlignment::CENTER);
+    boxed->enableOutline(Color4B(0, 0, 255, 255), 4);
+    EXPECT_EQ(boxed->getContentSize(), Size(108, 128));
+
+    ringed->setPosition(Vec2(400, 240));
+    layer()->addChild(ringed);
+    const auto pic = draw(layer());
+    // Along the middle row: transparent, then the blue ring, then white glyph ink.
+    int firstInk = -1, firstWhite = -1;
+    for (int x = 340; x < 400; ++x) {
+        const uitest::Rgba c = pic.at(x, 240);
+        if (firstInk < 0 && c.a > 200) firstInk = x;
+        if (firstWhite < 0 && c.a > 200 && c.r > 200 && c.g > 200 && c.b > 200) firstWhite = x;
+    }
+    ASSERT_GE(firstInk, 0);
+    ASSERT_GT(firstWhite, firstInk);
+    EXPECT_LE(firstWhite - firstInk, 6);
+    const uitest::Rgba ring = pic.at(firstInk + 1, 240);
+    EXPECT_LT(ring.r, 80);
+    EXPECT_GT(ring.b, 200);
+
+    ringed->enableOutline(Color4B(0, 0, 255, 255), 0);
+    EXPECT_NEAR(ringed->getContentSize().width, plain->getContentSize().width, 0.5);
+}
+
 TEST_F(LabelTest, Utf8HelpersAndMalformedText) {
     struct Case { std::string in, clean; size_t length; };
     const Case cases[] = {

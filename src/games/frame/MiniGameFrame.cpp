@@ -71,6 +71,7 @@ void MiniGameFrame::addLevelBadgeAndCounter() {
         std::snprintf(buf, sizeof buf, "%d%s", level, config->counterSuffix ? config->counterSuffix : "");
         levelLabel = Label::createWithSystemFont(buf, "Arial", config->counterFontSize);
         if (levelLabel) {
+            outlineLikeTheArt(levelLabel);
             levelLabel->setPosition(pct(config->counter.x, config->counter.y));
             scaleToWindow(levelLabel, 0.5f);
             addChild(levelLabel, 0);

@@ -167,6 +167,7 @@ void GameSence8::numMoveUpAndRemovSelf(int number, float fontSize, float x, floa
     std::snprintf(buf, sizeof buf, "%d", number);
     Label* label = Label::createWithSystemFont(buf, "Arial", fontSize);
     if (!label) return;
+    outlineLikeTheArt(label);
     label->setPosition(Vec2(x, y + 30 * sy()));
     scaleToWindow(label);
     addChild(label);
