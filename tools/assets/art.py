@@ -284,21 +284,27 @@ def r_button(svg, w, h, a, ctx):
     # "fill" shrinks the drawn button inside its canvas, so buttons packed close together
     # keep a visible gap (and room to pulse) while their touch box stays the canvas.
     fill = float(a.get("fill", 1.0))
+    # "at" moves a round button off the canvas centre (a mark that must leave the middle of
+    # what it marks readable sits towards a corner).
+    cx, cy = (w * float(a["at"][0]), h * float(a["at"][1])) if "at" in a else (w / 2, h / 2)
     if shape == "circle":
-        disc(svg, w / 2, h / 2, min(w, h) / 2 * fill, color)
+        disc(svg, cx, cy, min(w, h) / 2 * fill, color)
     else:
-        blob(svg, 0, 0, w, h, min(w, h) / 2 if shape == "pill" else min(w, h) * 0.22, color)
+        # Pills shrink about the centre too, so a row of them does not touch.
+        bw, bh = w * fill, h * fill
+        blob(svg, (w - bw) / 2, (h - bh) / 2, bw, bh, min(bw, bh) / 2 if shape == "pill" else min(bw, bh) * 0.22,
+             color)
     label, icon, pic = a.get("label"), a.get("icon"), a.get("emoji")
     if icon and label:
         draw_icon(svg, icon, h * 0.55, h / 2, h * 0.6)
         size = fit_text(label, w - h * 1.1, h * 0.5, h * 0.5)
         svg.text(h * 0.95 + (w - h * 1.1) / 2, h / 2, label, size)
     elif icon:
-        draw_icon(svg, icon, w / 2, h / 2, min(w, h) * 0.62 * fill)
+        draw_icon(svg, icon, cx, cy, min(w, h) * 0.62 * fill)
     elif pic:
         emoji(svg, ctx, pic, w / 2, h / 2, min(w, h) * 0.72)
     if label and not icon:
-        size = fit_text(label, w * 0.8, h * 0.55, a.get("font", h * 0.5))
+        size = fit_text(label, w * 0.8 * fill, h * 0.55 * fill, a.get("font", h * 0.5 * fill))
         svg.text(w / 2, h / 2, label, size)
     if a.get("disabled"):
         svg.add(f'<rect width="{w}" height="{h}" rx="{min(w, h) / 2}" fill="#888" opacity="0.45"/>')
@@ -348,8 +354,12 @@ def r_number(svg, w, h, a, ctx):
     text, style = str(a["text"]), a.get("style", "plain")
     color = a.get("color") or RAINBOW[sum(map(ord, text)) % len(RAINBOW)]
     if style == "disc":
-        disc(svg, w / 2, h / 2, min(w, h) / 2, color)
-        svg.text(w / 2, h * 0.5, text, fit_text(text, w * 0.7, h * 0.62, h * 0.62))
+        # On a taller canvas the disc sits at the top ("top"), so the number rides higher
+        # than the point the screen places it at.
+        r = min(w, h) / 2
+        cy = r if a.get("top") else h / 2
+        disc(svg, w / 2, cy, r, color)
+        svg.text(w / 2, cy, text, fit_text(text, w * 0.7, r * 1.24, r * 1.24))
     elif style == "card":
         blob(svg, 0, 0, w, h, float(a.get("radius", min(w, h) * 0.16)), a.get("face", "white"))
         svg.text(w / 2, h * 0.5, text, fit_text(text, w * 0.8, h * 0.7, h * 0.66), fill=color)

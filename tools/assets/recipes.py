@@ -39,7 +39,8 @@ def inputs_of(entry, ctx):
     kind, a = entry["kind"], entry["args"]
     if kind == "image":
         paths += art.emoji_inputs(a, ctx)
-        for item in a.get("items", []) + a.get("emojis_at", []):
+        garland = [[cp] for cp in a["garland"]["items"] + ["1f446"]] if "garland" in a else []
+        for item in a.get("items", []) + a.get("emojis_at", []) + garland:
             paths += art.emoji_inputs({"emoji": item[0]}, ctx)
         if entry["recipe"] == "songsheet":
             paths.append(os.path.join(ctx.assets, "music", a["tune"] + ".notes"))

@@ -107,6 +107,28 @@ def _equals(svg, cx, cy):
         svg.add(f'<rect x="{cx - 26}" y="{cy + dy - 7}" width="52" height="14" rx="7" fill="#ff9f1c" stroke="{INK}" stroke-width="3"/>')
 
 
+def _garland(svg, ctx, w, h, g):
+    """Little picture flags of the games on a string across the sky, and a hand pointing
+    down at the row below: "pick one" for a child who cannot read yet."""
+    items, y0, sag = g["items"], h * g.get("y", 0.08), h * g.get("sag", 0.1)
+    span = w * g.get("span", 1.0)   # the string ends short of a button in the corner
+    svg.add(f'<path d="M-10 {y0:.1f} Q{span / 2} {y0 + 2 * sag:.1f} {span + 10} {y0:.1f}" fill="none" '
+            f'stroke="{INK}" stroke-width="4"/>')
+    n = len(items)
+    for i, cp in enumerate(items):
+        t = (i + 0.5) / n
+        x = span * t
+        y = y0 + 2 * sag * 2 * t * (1 - t)   # on the string's curve
+        fw, fh = 64, 72
+        color = art.RAINBOW[i % len(art.RAINBOW)]
+        svg.add(f'<path d="M{x - fw / 2:.1f} {y:.1f} L{x + fw / 2:.1f} {y:.1f} L{x + fw / 2:.1f} {y + fh * 0.78:.1f} '
+                f'L{x:.1f} {y + fh:.1f} L{x - fw / 2:.1f} {y + fh * 0.78:.1f} Z" fill="{svg.soft(color)}" '
+                f'stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>')
+        art.emoji(svg, ctx, cp, x, y + fh * 0.42, fw * 0.78)
+    hx, hy, hs = g.get("hand", [0.5, 0.34, 96])
+    art.emoji(svg, ctx, "1f446", w * hx, h * hy, hs, rot=180)
+
+
 def r_bg(svg, w, h, a, ctx):
     theme = a.get("theme", "meadow")
     s1, s2, g1, g2 = THEMES[theme]
@@ -170,6 +192,8 @@ def r_bg(svg, w, h, a, ctx):
     # Plaques give white captions that the screen draws on top a dark ground to stand on.
     for x, y, pw, ph, color in a.get("plaques", []):
         art.blob(svg, x, y, pw, ph, ph / 2, color, shine=False)
+    if "garland" in a:
+        _garland(svg, ctx, w, h, a["garland"])
     for item in a.get("emojis", []):
         cp, x, y, s = item[:4]
         art.emoji(svg, ctx, cp, w * x, h * y, s, rot=item[4] if len(item) > 4 else 0)

@@ -141,11 +141,12 @@ def _tab(svg, w, h, a, ctx):
     x = -w * 0.5 if left else w * 0.02
     # A tab that stands just under another button leaves the top of its picture clear.
     top = h * a.get("top", 0)
-    th = h - top
+    # ... and one that stands just above a maze wall leaves the bottom clear.
+    th = h * (1 - a.get("bottom", 0)) - top
     blob(svg, x, top, w * 1.48, th, w * 0.4, c, shine=False)
-    art.draw_icon(svg, "list", w * (0.42 if left else 0.58), top + th * 0.42, min(w * 0.62, th * 0.36))
+    art.draw_icon(svg, "list", w * (0.42 if left else 0.58), top + th * 0.4, min(w * 0.62, th * 0.36))
     label = a.get("label", "关卡")
-    svg.text(w * (0.42 if left else 0.58), top + th * 0.82, label, art.fit_text(label, w * 0.7, th * 0.2, w * 0.26))
+    svg.text(w * (0.42 if left else 0.58), top + th * 0.8, label, art.fit_text(label, w * 0.7, th * 0.2, w * 0.26))
 
 
 @recipe("bubble")
