@@ -125,6 +125,7 @@ void ConsentDialogs::touchFirst(const Vec2& p) {
         hideFirst();
         hooks.report(true);
         hooks.setBaseMode(false);
+        hooks.decided();
     } else if (SenceBase::hit(firstDecline, p)) {
         SenceBase::playButtonSound();
         hideFirst();
@@ -147,11 +148,13 @@ void ConsentDialogs::touchSecond(const Vec2& p) {
         hideSecond();
         hooks.report(true);
         hooks.setBaseMode(false);
+        hooks.decided();
     } else if (SenceBase::hit(secondBase, p)) {
         SenceBase::playButtonSound();
         hideSecond();
         hooks.report(false);
         hooks.setBaseMode(true);
+        hooks.decided();
     } else if (SenceBase::hit(secondLeave, p)) {
         hooks.setBaseMode(false);
         SenceBase::playButtonSound();

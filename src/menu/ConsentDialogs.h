@@ -22,6 +22,7 @@ public:
         std::function<void(bool agreed)> report;         // tell the host activity
         std::function<void(bool baseMode)> setBaseMode;  // store it and show or hide the adult buttons
         std::function<void()> leave;                     // the app ends shortly
+        std::function<void()> decided;                   // agreed or chose basic mode
     };
 
     // Builds the three dialogs, hidden, with `screen`'s layout and texts.

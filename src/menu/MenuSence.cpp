@@ -86,7 +86,9 @@ bool MenuSence::init() {
     if (store->getBoolForKey("isBaseMode", false)) {
         if (myBtn) myBtn->setVisible(false);
         if (jubaoBtn) jubaoBtn->setVisible(false);
-        if (baseModeConfirmShowdCount == 0) showBaseModeConfirm();
+        // One dialog at a time: a consent dialog that asks again comes first, and whatever
+        // is chosen there (agree, or basic mode once more) leaves nothing to notify.
+        if (baseModeConfirmShowdCount == 0 && !isFirstStartShown() && !isSecondStartShown()) showBaseModeConfirm();
         ++baseModeConfirmShowdCount;
     }
 
@@ -212,6 +214,7 @@ void MenuSence::buildConsentDialogs() {
                                                 .report = [this](bool agreed) { callAndroid(agreed); },
                                                 .setBaseMode = [this](bool baseMode) { setIsBaseMode(baseMode); },
                                                 .leave = [this] { doDelayExit(); },
+                                                .decided = [this] { consentDecided(); },
                                             });
     if (consent) addChild(consent, kDialogZ);
 }
@@ -249,9 +252,19 @@ void MenuSence::setIsBaseMode(bool baseMode) {
 void MenuSence::accordAppUseTimeShowYszc() {
     UserDefault* store = UserDefault::getInstance();
     int n = store->getIntegerForKey("appUseTime_new", 0);
+    // A count of 0 stays 0 until a decision is made (consentDecided): a start that ends at a
+    // consent dialog by Back, a closed window or a kill has given no consent and asks again.
+    if (n == 0) {
+        showFirstStartYszcAndYhxy();
+        return;
+    }
     // Saturate: after two billion starts the count must not wrap round to 0 and ask again.
     store->setIntegerForKey("appUseTime_new", n < 0x7fffffff ? n + 1 : n);
-    if (n == 0) showFirstStartYszcAndYhxy();
+}
+
+void MenuSence::consentDecided() {
+    UserDefault* store = UserDefault::getInstance();
+    if (store->getIntegerForKey("appUseTime_new", 0) == 0) store->setIntegerForKey("appUseTime_new", 1);
 }
 
 void MenuSence::callAndroid(bool agreed) { reportConsent(agreed); }

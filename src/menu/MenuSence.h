@@ -41,6 +41,8 @@ public:
     void hideBaseModeConfirm();
     void setIsBaseMode(bool baseMode);
     void accordAppUseTimeShowYszc();
+    // Agree or basic mode was chosen: the start count leaves 0, so later starts stop asking.
+    void consentDecided();
     void callAndroid(bool agreed);
     void doDelayExit();
     void doDelayExitCallback(eng::Node* node);
