@@ -3,8 +3,8 @@
 // scene (a page of ten icons standing, and the page turn that draws both pages, twenty
 // icons), each against the static menu in the same run. Rounds of the three screens
 // interleave, so a busy machine slows all alike; each figure is the median round's
-// cost per frame, with the lowest and highest round beside it. The frame budget of the
-// app is 25 ms.
+// cost per frame, with the lowest and highest round beside it (a first round warms up
+// and is not counted). The frame budget of the app is 25 ms.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -86,7 +86,9 @@ int main() {
     Series menu, archery, shadowPage, shadowTurn;
     Series archeryRatio, pageRatio, turnRatio;
     int fewestBalloons = kBalloons;
-    for (int r = 0; r < kRounds; ++r) {
+    // Round 0 warms caches and textures up and is not counted.
+    for (int r = 0; r <= kRounds; ++r) {
+        if (r == 1) menu = archery = shadowPage = shadowTurn = archeryRatio = pageRatio = turnRatio = Series{};
         bench::show(d, Routes::menu());
         d.advance(3.0);  // the title has landed: the menu stands still
         const double m = msPerFrame(d, kFrames);
