@@ -25,7 +25,8 @@
 #include "app/Settings.h"
 #include "engine/Engine.h"
 #include "engine/net/HttpClient.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Widget.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/HttpsTestServer.h"
 
