@@ -57,6 +57,10 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     if (scene == nextScene_) return;
+    if (!changeAsked_) {
+        changeAsked_ = true;
+        changeAskedFrame_ = totalFrames_;
+    }
     scene->retain();
     if (nextScene_) {
         // A second replacement in the same frame wins; the first never ran.
@@ -89,6 +93,8 @@ void Director::setNextScene() {
         runningScene_->onEnter();
         runningScene_->onEnterTransitionDidFinish();
     }
+    // Once no transition holds the outgoing scene any more, what only it used can go.
+    if (changeAsked_ && !dynamic_cast<TransitionScene*>(runningScene_)) trimDue_ = true;
 }
 
 void Director::end() { ended_ = true; }
@@ -107,11 +113,16 @@ void Director::mainLoop(float dt) {
     if (drawEnabled_) drawScene();
     ++totalFrames_;
     AutoreleasePool::getInstance()->clear();
+    if (trimDue_) {
+        // After the pool: frames and sprites made and dropped this frame let go first.
+        TextureCache::getInstance()->removeUnusedTextures(changeAskedFrame_);
+        trimDue_ = changeAsked_ = false;
+    }
 }
 
 void Director::drawScene() {
     if (!renderer_) return;
-    renderer_->clear(Color4B(0, 0, 0, 255));
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
     if (runningScene_) runningScene_->visit(renderer_, AffineTransform::IDENTITY, 255);
     renderer_->present();
 }
@@ -144,6 +155,7 @@ void Director::reset() {
     ended_ = false;
     animating_ = true;
     sendCleanupToScene_ = false;
+    changeAsked_ = trimDue_ = false;
     totalFrames_ = 0;
     interval_ = 1.0 / 60;
 }

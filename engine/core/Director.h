@@ -98,6 +98,9 @@ private:
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
     unsigned long totalFrames_ = 0;
+    // A scene change asked for and not yet followed by a texture trim, and its frame.
+    bool changeAsked_ = false, trimDue_ = false;
+    unsigned long changeAskedFrame_ = 0;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;

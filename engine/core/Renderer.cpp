@@ -16,62 +16,129 @@ Renderer::Renderer(SDL_Renderer* sdl, Size windowSize) : sdl_(sdl), windowSize_(
 
 void Renderer::clear(const Color4B& color) {
     if (!sdl_) return;
+    clearPending_ = false;
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(sdl_);
 }
 
+void Renderer::beginFrame(const Color4B& color) {
+    clearColor_ = color;
+    clearPending_ = true;
+    drawnPixels_ = 0;
+    // With bars around a letterboxed picture, only a clear reaches them.
+    if (sdl_) {
+        SDL_Rect viewport;
+        SDL_RenderGetViewport(sdl_, &viewport);
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(sdl_, &sx, &sy);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+        if (viewport.x != 0 || viewport.y != 0 || viewport.w * sx < ow - 0.5f || viewport.h * sy < oh - 0.5f) flushClear();
+    }
+}
+
+void Renderer::flushClear() {
+    if (clearPending_) clear(clearColor_);
+}
+
+float Renderer::targetHeight() const {
+    return targetDepth_ > 0 ? targets_[targetDepth_ - 1].size.height : windowSize_.height;
+}
+
 static inline float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
-void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTransform& nodeToWorld,
-                           const Color3B& color, uint8_t opacity, bool flipX, bool flipY) {
+// Area of a destination rectangle inside the target.
+static double visibleArea(const SDL_FRect& r, float W, float H) {
+    const float w = std::min(r.x + r.w, W) - std::max(r.x, 0.0f), h = std::min(r.y + r.h, H) - std::max(r.y, 0.0f);
+    return w > 0 && h > 0 ? double(w) * h : 0;
+}
+
+void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTransform& m, const Color3B& color,
+                           uint8_t opacity, bool flipX, bool flipY) {
     if (!sdl_ || !texture || opacity == 0) return;
-    SDL_Texture* tex = texture->getSDLTexture(this);
+    SDL_Texture* tex = texture->getSDLTextureFor(this, color, opacity);
     if (!tex) return;
     const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
     if (tw <= 0 || th <= 0) return;
+    const float w = rect.size.width, h = rect.size.height;
+    const float H = targetHeight();
+    const float W = targetDepth_ > 0 ? targets_[targetDepth_ - 1].size.width : windowSize_.width;
+    const SDL_Rect src{int(std::lround(rect.getMinX())), int(std::lround(rect.getMinY())), int(std::lround(w)),
+                       int(std::lround(h))};
+    if (m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0) {
+        // Unturned quads (scaled or mirrored) are copied as rectangles: the software
+        // renderer copies those texel for texel, where its geometry path is off by one.
+        const float x0 = m.tx, x1 = m.a * w + m.tx, y0 = m.ty, y1 = m.d * h + m.ty;
+        const SDL_FRect dst{std::min(x0, x1), H - std::max(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+        if (clearPending_) {
+            // An opaque picture over the whole window leaves nothing of the clear to see.
+            const bool covers = targetDepth_ == 0 && texture->isOpaque() && opacity == 255 && dst.x <= 0 &&
+                                dst.y <= 0 && dst.x + dst.w >= W && dst.y + dst.h >= H;
+            if (covers)
+                clearPending_ = false;
+            else
+                flushClear();
+        }
+        drawnPixels_ += visibleArea(dst, W, H);
+        int flip = SDL_FLIP_NONE;
+        if ((m.a < 0) != flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if ((m.d < 0) != flipY) flip |= SDL_FLIP_VERTICAL;
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(sdl_, tex, &src, &dst);
+        else
+            SDL_RenderCopyExF(sdl_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
+    flushClear();
+    // A turn with the same scale on both axes (possibly mirrored) is a rectangle of
+    // (s w, s h) turned about its centre: m = R(phi) diag(s, +-s).
+    const float s2x = m.a * m.a + m.b * m.b, s2y = m.c * m.c + m.d * m.d;
+    const float tol = 1e-3f * std::max(s2x, s2y);
+    if (s2x > 0 && std::fabs(s2x - s2y) <= tol && std::fabs(m.a * m.c + m.b * m.d) <= tol) {
+        const float s = std::sqrt(s2x);
+        const bool mirrored = m.a * m.d - m.b * m.c < 0;
+        const Vec2 centre = m.apply(Vec2(w / 2, h / 2));
+        const SDL_FRect dst{centre.x - s * w / 2, H - centre.y - s * h / 2, s * w, s * h};
+        drawnPixels_ += double(dst.w) * dst.h;
+        // Counter-clockwise radians in y-up space are clockwise degrees on the y-down target.
+        const double angle = -std::atan2(double(m.b), double(m.a)) * 180.0 / M_PI;
+        int flip = SDL_FLIP_NONE;
+        if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if (flipY != mirrored) flip |= SDL_FLIP_VERTICAL;
+        SDL_RenderCopyExF(sdl_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
     // SDL_RenderGeometry wants texture coordinates inside [0, 1].
     float u0 = clamp01(rect.getMinX() / tw), u1 = clamp01(rect.getMaxX() / tw);
     float v0 = clamp01(rect.getMinY() / th), v1 = clamp01(rect.getMaxY() / th);
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    const float w = rect.size.width, h = rect.size.height;
-    const float H = targetDepth_ > 0 ? targets_[targetDepth_ - 1].size.height : windowSize_.height;
-    const AffineTransform& m = nodeToWorld;
-    if (m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0) {
-        // Unrotated quads (scaled or mirrored) are copied as rectangles: the software
-        // renderer copies those texel for texel, where its geometry path is off by one.
-        const float x0 = m.tx, x1 = m.a * w + m.tx, y0 = m.ty, y1 = m.d * h + m.ty;
-        const SDL_Rect src{int(std::lround(rect.getMinX())), int(std::lround(rect.getMinY())),
-                           int(std::lround(rect.size.width)), int(std::lround(rect.size.height))};
-        const SDL_FRect dst{std::min(x0, x1), H - std::max(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
-        int flip = SDL_FLIP_NONE;
-        if ((m.a < 0) != flipX) flip |= SDL_FLIP_HORIZONTAL;
-        if ((m.d < 0) != flipY) flip |= SDL_FLIP_VERTICAL;
-        SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(tex, opacity);
-        SDL_RenderCopyExF(sdl_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        return;
-    }
     const SDL_Color c{color.r, color.g, color.b, opacity};
     auto vert = [&](float x, float y, float u, float v) {
-        Vec2 p = nodeToWorld.apply(Vec2(x, y));
+        Vec2 p = m.apply(Vec2(x, y));
         return SDL_Vertex{SDL_FPoint{p.x, H - p.y}, c, SDL_FPoint{u, v}};
     };
     // Node space is y up with the image's top row at y = h.
     SDL_Vertex verts[4] = {vert(0, h, u0, v0), vert(w, h, u1, v0), vert(0, 0, u0, v1), vert(w, 0, u1, v1)};
+    drawnPixels_ += std::fabs(double(m.a * m.d - m.b * m.c)) * w * h;
     // The software renderer copies axis-aligned quads as plain blits and then ignores
     // texture axes turned by a quarter turn; a sub-pixel nudge sends such quads through
     // its per-pixel path, which honours them.
-    if (std::fabs(nodeToWorld.a) < 1e-4f && std::fabs(nodeToWorld.d) < 1e-4f) verts[3].position.x += 0.01f;
+    if (std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f) verts[3].position.x += 0.01f;
     static const int indices[6] = {0, 1, 2, 2, 1, 3};
+    // Geometry takes its colour from the vertices; the texture's own modulation stays as
+    // getSDLTextureFor left it, so it must be neutral here.
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
     SDL_RenderGeometry(sdl_, tex, verts, 4, indices, 6);
+    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex, opacity);
 }
 
 void Renderer::drawSolidRect(const Rect& r, const AffineTransform& nodeToWorld, const Color4B& color,
                              uint8_t opacity) {
     if (!sdl_) return;
+    flushClear();
     const uint8_t a = uint8_t(unsigned(color.a) * opacity / 255);
     if (a == 0) return;
     const float H = targetDepth_ > 0 ? targets_[targetDepth_ - 1].size.height : windowSize_.height;
@@ -88,6 +155,7 @@ void Renderer::drawSolidRect(const Rect& r, const AffineTransform& nodeToWorld, 
 
 void Renderer::pushTarget(SDL_Texture* target, Size targetSize) {
     if (!sdl_ || targetDepth_ >= int(sizeof(targets_) / sizeof(targets_[0]))) return;
+    if (targetDepth_ == 0) flushClear();  // the window's clear must land before drawing moves away
     targets_[targetDepth_++] = {target, targetSize};
     SDL_SetRenderTarget(sdl_, target);
 }
@@ -99,11 +167,13 @@ void Renderer::popTarget() {
 }
 
 void Renderer::present() {
+    if (targetDepth_ == 0) flushClear();
     if (sdl_) SDL_RenderPresent(sdl_);
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {
     if (!sdl_) return false;
+    if (targetDepth_ == 0) flushClear();
     // Reading with no rectangle returns the viewport (the letterboxed picture in a window)
     // in output pixels.
     SDL_Rect viewport;

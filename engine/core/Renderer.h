@@ -1,7 +1,9 @@
 // Draws textured quads onto the window or, headless, onto a software-rendered surface;
-// also the target for render textures. Turned or skewed quads go through
-// SDL_RenderGeometry (any affine transform, per-vertex opacity); unturned ones, scaled or
-// mirrored, are copied as rectangles, which is exact texel for texel everywhere.
+// also the target for render textures. Each quad takes the cheapest SDL path that draws
+// it exactly: unturned ones (scaled or mirrored) are copied as rectangles, turned ones of
+// uniform scale are copied turned, and only skewed quads or turned quads of unequal scale
+// go through SDL_RenderGeometry. Textures without a transparent pixel are drawn unblended
+// while their opacity is full.
 #pragma once
 #include <string>
 
@@ -20,6 +22,10 @@ public:
     SDL_Renderer* getSDLRenderer() const { return sdl_; }
     const Size& getWindowSize() const { return windowSize_; }
     void clear(const Color4B& color);
+    // Starts a frame that must begin as `color`. The clear is put off until something is
+    // drawn that does not cover the whole window with opaque pixels, so a frame whose
+    // first quad is an opaque full-window background skips it.
+    void beginFrame(const Color4B& color);
     // Quad of `rect` (pixels, top-left origin in the texture) drawn with size
     // (rect.w, rect.h) in node space, transformed by nodeToWorld (y up).
     void drawTexture(Texture2D* texture, const Rect& rect, const AffineTransform& nodeToWorld,
@@ -30,11 +36,18 @@ public:
     void pushTarget(SDL_Texture* target, Size targetSize);
     void popTarget();
     void present();
+    // Pixels covered by quads since the last beginFrame (destination areas, clipped).
+    double drawnPixels() const { return drawnPixels_; }
     // Reads the current target (window or surface) into a PNG file.
     bool saveScreenshot(const std::string& path);
 
 private:
+    void flushClear();
+    float targetHeight() const;
     SDL_Renderer* sdl_;
+    bool clearPending_ = false;
+    Color4B clearColor_;
+    double drawnPixels_ = 0;
     Size windowSize_;
     struct TargetFrame { SDL_Texture* texture; Size size; };
     TargetFrame targets_[8];

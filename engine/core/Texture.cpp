@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <cstdio>
 #include <algorithm>
 #include <deque>
@@ -23,6 +27,20 @@ namespace eng {
 
 // ---- Texture2D ---------------------------------------------------------------------------
 
+namespace {
+
+// Pictures with transparent corners (most sprites) stop at their first pixel.
+bool allOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string& key) {
     Texture2D* t = new (std::nothrow) Texture2D();
     if (!t) {
@@ -37,6 +55,7 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string&
     t->surface_ = surface;
     t->width_ = surface ? surface->w : 0;
     t->height_ = surface ? surface->h : 0;
+    t->opaque_ = surface && allOpaque(surface);
     t->key_ = key;
     t->autorelease();
     return t;
@@ -69,6 +88,10 @@ void Texture2D::setAliasTexParameters() {
     if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
 }
 
+namespace {
+SDL_Surface* decode(const std::string& path, std::string* why);
+}
+
 SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
     if (!ownsTexture_) return texture_;  // a render target lives with its renderer
     if (!renderer || !renderer->getSDLRenderer()) return nullptr;
@@ -77,27 +100,97 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     textureOwner_ = nullptr;
+    if (!surface_ && !sourcePath_.empty()) surface_ = decode(sourcePath_, nullptr);
     if (!surface_) return nullptr;
     texture_ = SDL_CreateTextureFromSurface(sdl, surface_);
     if (!texture_) return nullptr;
     textureOwner_ = sdl;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, antiAlias_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    modR_ = modG_ = modB_ = modA_ = 255;
+    blend_ = SDL_BLENDMODE_BLEND;
+    // The renderer copied the pixels; an image file can give them again if ever needed.
+    if (!sourcePath_.empty()) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
     return texture_;
+}
+
+SDL_Texture* Texture2D::getSDLTextureFor(Renderer* renderer, const Color3B& color, uint8_t opacity) {
+    SDL_Texture* tex = getSDLTexture(renderer);
+    if (!tex) return nullptr;
+    if (!ownsTexture_) {
+        // A render target is also drawn into and read elsewhere: set everything each time.
+        SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(tex, opacity);
+        return tex;
+    }
+    if (color.r != modR_ || color.g != modG_ || color.b != modB_) {
+        SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+        modR_ = color.r, modG_ = color.g, modB_ = color.b;
+    }
+    if (opacity != modA_) {
+        SDL_SetTextureAlphaMod(tex, opacity);
+        modA_ = opacity;
+    }
+    const int blend = opaque_ && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (blend != blend_) {
+        SDL_SetTextureBlendMode(tex, SDL_BlendMode(blend));
+        blend_ = blend;
+    }
+    return tex;
 }
 
 // ---- TextureCache -------------------------------------------------------------------------
 
 namespace {
 
-SDL_Surface* decode(const std::string& path) {
+std::atomic<unsigned long> decodeCount{0};
+
+// Width and height from a PNG's header; false when the file is not a PNG or too short.
+bool pngSize(SDL_RWops* rw, long long& w, long long& h) {
+    unsigned char head[24];
+    const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!read || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [&](int at) {
+        return (long long)head[at] << 24 | (long long)head[at + 1] << 16 | (long long)head[at + 2] << 8 | head[at + 3];
+    };
+    w = be32(16);
+    h = be32(20);
+    return true;
+}
+
+// Decoded RGBA pixels, or null with the reason in `why` when one is known.
+SDL_Surface* decode(const std::string& path, std::string* why) {
     if (path.empty()) return nullptr;
-    SDL_Surface* s = IMG_Load_RW(FileUtils::getInstance()->openFile(path), 1);
+    SDL_RWops* rw = FileUtils::getInstance()->openFile(path);
+    if (!rw) return nullptr;
+    long long w = 0, h = 0;
+    if (pngSize(rw, w, h) && (w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels)) {
+        SDL_RWclose(rw);
+        if (why)
+            *why = "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, over the limit of " +
+                   std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide);
+        return nullptr;
+    }
+    ++decodeCount;
+    SDL_Surface* s = SDL_RWseek(rw, 0, RW_SEEK_SET) == 0 ? IMG_Load_RW(rw, 1) : (SDL_RWclose(rw), nullptr);
     if (!s) return nullptr;
     if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     return c;
+}
+
+// What a failed load saw of its file: a later request decodes again only when the file
+// has changed since (a picture saved after a first miss, for instance).
+std::string fileSignature(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return "absent";
+    return path + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
 }
 
 struct Request {
@@ -112,6 +205,7 @@ struct Decoded {
     std::shared_ptr<Request> request;
     SDL_Surface* surface;
     bool duplicate;
+    std::string why;
 };
 
 // Decoding runs on a few threads so that a long queue (the loading screen's) takes a
@@ -127,6 +221,8 @@ unsigned decoderCount() {
 struct TextureCache::Impl {
     // Main thread only.
     std::unordered_map<std::string, Texture2D*> textures;
+    std::unordered_map<std::string, std::string> failed;  // key -> fileSignature at the failure
+    std::unordered_set<std::string> preloaded;            // keys asked for asynchronously
 
     // Shared with the decoder threads.
     std::mutex mutex;
@@ -143,14 +239,26 @@ struct TextureCache::Impl {
     std::mutex logMutex;
     std::set<std::string> logged;
 
-    void logMissing(const std::string& file) {
+    void logMissing(const std::string& file, const std::string& why = "") {
         std::lock_guard<std::mutex> lock(logMutex);
-        if (logged.insert(file).second) std::fprintf(stderr, "plumtally: cannot load image \"%s\"\n", file.c_str());
+        if (!logged.insert(file).second) return;
+        if (why.empty())
+            std::fprintf(stderr, "plumtally: cannot load image \"%s\"\n", file.c_str());
+        else
+            std::fprintf(stderr, "plumtally: image \"%s\" %s; not loaded\n", file.c_str(), why.c_str());
     }
 
-    Texture2D* insert(const std::string& key, SDL_Surface* surface) {
+    bool failedBefore(const std::string& key, const std::string& path) const {
+        auto it = failed.find(key);
+        return it != failed.end() && it->second == fileSignature(path);
+    }
+
+    Texture2D* insert(const std::string& key, const std::string& path, SDL_Surface* surface) {
         Texture2D* t = Texture2D::createWithSurface(surface, key);
         if (!t) return nullptr;
+        t->sourcePath_ = path;
+        t->lastFetch_ = Director::getInstance()->getTotalFrames();
+        failed.erase(key);
         t->retain();
         textures[key] = t;
         std::lock_guard<std::mutex> lock(mutex);
@@ -168,7 +276,7 @@ struct TextureCache::Impl {
             ++nextPost;
             if (d.request->generation == generation && !stopping) {
                 Director::getInstance()->getScheduler()->performFunctionInMainThread(
-                    [this, d] { complete(*d.request, d.surface, d.duplicate); });
+                    [this, d] { complete(*d.request, d.surface, d.duplicate, d.why); });
             } else if (d.surface) {
                 SDL_FreeSurface(d.surface);
             }
@@ -188,10 +296,11 @@ struct TextureCache::Impl {
             const bool duplicate = known.count(req->key) != 0;
             if (!duplicate && !req->path.empty()) known.insert(req->key);
             lock.unlock();
-            SDL_Surface* surface = duplicate ? nullptr : decode(req->path);
+            std::string why;
+            SDL_Surface* surface = duplicate ? nullptr : decode(req->path, &why);
             lock.lock();
             if (!surface && !duplicate) known.erase(req->key);
-            finished[req->seq] = Decoded{req, surface, duplicate};
+            finished[req->seq] = Decoded{req, surface, duplicate, std::move(why)};
             --busy;
             postInOrder();
             if (idleNow()) idle.notify_all();
@@ -200,7 +309,7 @@ struct TextureCache::Impl {
         SDL_TLSCleanup();  // SDL's per-thread error text, made by a failed decode
     }
 
-    void complete(Request& req, SDL_Surface* surface, bool duplicate) {
+    void complete(Request& req, SDL_Surface* surface, bool duplicate, const std::string& why) {
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (req.generation != generation) {  // requested by an app instance that is gone
@@ -214,13 +323,14 @@ struct TextureCache::Impl {
             tex = it->second;
             if (surface) SDL_FreeSurface(surface);
         } else if (surface) {
-            tex = insert(req.key, surface);
-        } else if (duplicate && !req.path.empty()) {
+            tex = insert(req.key, req.path, surface);
+        } else if (duplicate && !req.path.empty() && !failedBefore(req.key, req.path)) {
             // The first copy was removed from the cache meanwhile: load it now.
-            SDL_Surface* s = decode(req.path);
-            tex = s ? insert(req.key, s) : nullptr;
+            SDL_Surface* s = decode(req.path, nullptr);
+            tex = s ? insert(req.key, req.path, s) : nullptr;
         }
-        if (!tex) logMissing(req.key);
+        if (!tex && !duplicate) failed[req.key] = fileSignature(req.path);
+        if (!tex) logMissing(req.key, why);
         if (req.callback) req.callback(tex);
     }
 };
@@ -235,19 +345,25 @@ TextureCache* TextureCache::getInstance() {
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (Texture2D* t = getTextureForKey(file)) return t;
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    SDL_Surface* s = decode(path);
+    // A maze builds one sprite per wall from the same picture: a broken one fails once.
+    if (impl_->failedBefore(file, path)) return nullptr;
+    std::string why;
+    SDL_Surface* s = decode(path, &why);
     if (!s) {
-        impl_->logMissing(file);
+        impl_->failed[file] = fileSignature(path);
+        impl_->logMissing(file, why);
         return nullptr;
     }
-    return impl_->insert(file, s);
+    return impl_->insert(file, path, s);
 }
 
 void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture2D*)> callback) {
     Request req;
     req.key = file;
     req.path = getTextureForKey(file) ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
+    if (impl_->failedBefore(file, req.path)) req.path.clear();
     req.callback = std::move(callback);
+    impl_->preloaded.insert(file);
     std::lock_guard<std::mutex> lock(impl_->mutex);
     req.generation = impl_->generation;
     req.seq = impl_->nextSeq++;
@@ -262,8 +378,28 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     auto it = impl_->textures.find(file);
-    return it == impl_->textures.end() ? nullptr : it->second;
+    if (it == impl_->textures.end()) return nullptr;
+    it->second->lastFetch_ = Director::getInstance()->getTotalFrames();
+    return it->second;
 }
+
+void TextureCache::removeUnusedTextures(unsigned long frame) {
+    for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
+        Texture2D* t = it->second;
+        if (t->getReferenceCount() == 1 && t->lastFetch_ < frame && !impl_->preloaded.count(it->first)) {
+            {
+                std::lock_guard<std::mutex> lock(impl_->mutex);
+                impl_->known.erase(it->first);
+            }
+            t->release();
+            it = impl_->textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+unsigned long TextureCache::getDecodeCount() const { return decodeCount.load(); }
 
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
@@ -289,6 +425,8 @@ void TextureCache::removeAllTextures() {
     }
     for (auto& [key, tex] : impl_->textures) tex->release();
     impl_->textures.clear();
+    impl_->failed.clear();
+    impl_->preloaded.clear();
 }
 
 size_t TextureCache::getTextureCount() const { return impl_->textures.size(); }

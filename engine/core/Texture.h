@@ -1,5 +1,7 @@
 // Textures and the texture cache. Image files are decoded to RGBA pixels (SDL_image),
 // possibly on the cache's decoder threads; the renderer texture is made on the main thread.
+// Once it exists, an image file's pixels are let go (the renderer keeps its own copy) and
+// decoded again from the file only if a different renderer asks for the texture.
 #pragma once
 #include <functional>
 #include <memory>
@@ -17,6 +19,12 @@ namespace eng {
 
 class Renderer;
 
+// Images beyond this size are refused from their header, before any pixel is decoded:
+// a damaged or hostile file must not make the game allocate gigabytes. The largest picture
+// of the pack (the contact sheet) is 2400 x 6300, the largest on a screen 1460 x 560.
+constexpr int kMaxImageSide = 8192;
+constexpr long long kMaxImagePixels = 8192LL * 8192;
+
 class Texture2D : public Ref {
 public:
     // Takes ownership of an RGBA32 surface (may be null for an empty texture).
@@ -31,14 +39,26 @@ public:
     bool isAntiAlias() const { return antiAlias_; }
     // Renderer-side texture, created lazily on the main thread.
     SDL_Texture* getSDLTexture(Renderer* renderer);
+    // The same, with colour and opacity modulation and the blend mode set for one draw
+    // (each only when it changes). Opaque textures at full opacity are not blended.
+    SDL_Texture* getSDLTextureFor(Renderer* renderer, const Color3B& color, uint8_t opacity);
+    // Decoded pixels; null once the texture of an image file exists (see above).
     SDL_Surface* getSurface() const { return surface_; }
+    // No pixel of the image is transparent (found when it was loaded).
+    bool isOpaque() const { return opaque_; }
     // For render textures: wrap an existing renderer target texture.
     static Texture2D* createWithSDLTexture(SDL_Texture* texture, int w, int h, const std::string& key);
 
 private:
+    friend class TextureCache;
     Texture2D() = default;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    std::string sourcePath_;  // the image file, for textures of the cache
+    bool opaque_ = false;
+    // Modulation and blend mode last set on texture_; -1: unknown.
+    int modR_ = -1, modG_ = -1, modB_ = -1, modA_ = -1, blend_ = -1;
+    unsigned long lastFetch_ = 0;  // director frame of the last cache lookup that returned it
     SDL_Renderer* textureOwner_ = nullptr;  // the renderer texture_ belongs to
     bool ownsTexture_ = true;
     int width_ = 0, height_ = 0;
@@ -56,11 +76,18 @@ public:
     // or already-cached files.
     void addImageAsync(const std::string& file, std::function<void(Texture2D*)> callback);
     Texture2D* getTextureForKey(const std::string& file) const;
+    // Drops every texture that only the cache holds and that no lookup returned since
+    // `frame` (director frames), except images loaded asynchronously: those are the set a
+    // loading screen preloaded for every scene. The director calls it when a scene
+    // change is complete, with the frame the change was asked for, so what the incoming
+    // scene fetched while it was built stays.
+    void removeUnusedTextures(unsigned long frame);
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& file);
     void removeAllTextures();
     size_t getTextureCount() const;
     void waitForAsyncIdle();  // for tests/benchmarks: blocks until every request is decoded and posted
+    unsigned long getDecodeCount() const;  // image files decoded so far (tests)
     void shutdown();          // stops the decoder threads, dropping pending requests
 
 private:

@@ -1,0 +1,180 @@
+// What the texture cache keeps: pixels only until the renderer has them, textures only
+// while a scene uses them (or the loading screen preloaded them), and a failed image only
+// as the memory of its failure, so it is neither decoded again nor allowed to be huge.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture.h"
+#include "engine/platform/Headless.h"
+#include "engine/storage/FileUtils.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writePng(const fs::path& path, int w, int h, uint32_t rgba) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, rgba >> 24, rgba >> 16, rgba >> 8, rgba));
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+// A real small PNG whose header then claims another size (its checksum made to match), as
+// a damaged or hostile file would.
+void writePngClaiming(const fs::path& path, uint32_t w, uint32_t h) {
+    writePng(path, 4, 4, 0xff0000ff);
+    std::vector<unsigned char> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (24 - 8 * i));
+    };
+    put32(16, w);
+    put32(20, h);
+    put32(29, uint32_t(crc32(0, &bytes[12], 17)));  // over "IHDR" and its 13 data bytes
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+long peakResidentKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+class TextureMemory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("plumtally-texmem-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        FileUtils::getInstance()->setSearchPaths({dir_.string()});
+        cache()->removeAllTextures();
+    }
+    void TearDown() override {
+        Director::getInstance()->reset();
+        Director::getInstance()->setRenderer(nullptr);
+        cache()->removeAllTextures();
+        fs::remove_all(dir_);
+    }
+    static TextureCache* cache() { return TextureCache::getInstance(); }
+    fs::path dir_;
+};
+
+TEST_F(TextureMemory, PixelsAreLetGoOnceTheRendererHasThemAndComeBackForANewRenderer) {
+    writePng(dir_ / "a.png", 8, 8, 0x00ff00ff);
+    Texture2D* t = cache()->addImage("a.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_NE(t->getSurface(), nullptr);
+    {
+        HeadlessBackend first(16, 16, 0);
+        ASSERT_NE(t->getSDLTexture(first.renderer()), nullptr);
+        EXPECT_EQ(t->getSurface(), nullptr);
+    }
+    HeadlessBackend second(16, 16, 0);
+    ASSERT_NE(t->getSDLTexture(second.renderer()), nullptr);
+    second.renderer()->clear(Color4B(0, 0, 0, 255));
+    second.renderer()->drawTexture(t, Rect(0, 0, 8, 8), AffineTransform::IDENTITY, Color3B::WHITE, 255, false, false);
+    const uint8_t* px = static_cast<const uint8_t*>(second.surface()->pixels) + 12 * second.surface()->pitch + 4 * 4;
+    EXPECT_EQ(px[1], 255) << "the texture drawn on the second renderer is the image";
+    EXPECT_EQ(px[0], 0);
+}
+
+TEST_F(TextureMemory, ASceneChangeDropsWhatOnlyTheOldSceneUsed) {
+    for (const char* f : {"old.png", "kept.png", "new.png", "fetched.png", "preloaded.png"})
+        writePng(dir_ / f, 4, 4, 0xffffffff);
+    HeadlessBackend backend(32, 32, 0);
+    Director* d = Director::getInstance();
+    d->setRenderer(backend.renderer());
+    bool preloaded = false;
+    cache()->addImageAsync("preloaded.png", [&](Texture2D* t) { preloaded = t != nullptr; });
+    cache()->waitForAsyncIdle();
+
+    Scene* first = Scene::create();
+    first->addChild(Sprite::create("old.png"));
+    first->addChild(Sprite::create("kept.png"));
+    d->runWithScene(first);
+    d->mainLoop(0.025f);
+    ASSERT_TRUE(preloaded);
+    Texture2D* held = cache()->getTextureForKey("kept.png");
+    held->retain();  // still held by someone after the change
+
+    d->mainLoop(0.025f);
+    // The incoming scene is built in the frame that asks for it; what it fetched then
+    // stays even if nothing holds it yet.
+    Scene* second = Scene::create();
+    second->addChild(Sprite::create("new.png"));
+    ASSERT_NE(cache()->addImage("fetched.png"), nullptr);
+    d->replaceScene(second);
+    d->mainLoop(0.025f);
+    d->mainLoop(0.025f);
+
+    EXPECT_EQ(cache()->getTextureForKey("old.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("kept.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("new.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("fetched.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("preloaded.png"), nullptr);
+    held->release();
+}
+
+TEST_F(TextureMemory, AHugeImageIsRefusedFromItsHeaderWithoutTheMemory) {
+    writePngClaiming(dir_ / "huge.png", 60000, 60000);
+    const long before = peakResidentKb();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cache()->addImage("huge.png"), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_LT(peakResidentKb() - before, 200 * 1024) << "KB more at the peak";
+    EXPECT_NE(said.find("huge.png\" is 60000 x 60000 pixels"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    // One side over the limit is enough; a side at the limit still loads.
+    writePngClaiming(dir_ / "tall.png", 4, kMaxImageSide + 1);
+    EXPECT_EQ(cache()->addImage("tall.png"), nullptr);
+    writePng(dir_ / "wide.png", kMaxImageSide, 4, 0xffffffff);
+    EXPECT_NE(cache()->addImage("wide.png"), nullptr);
+}
+
+TEST_F(TextureMemory, AFailedImageIsNotDecodedAgainUntilItsFileChanges) {
+    std::ofstream(dir_ / "wall.png") << "not a picture";
+    testing::internal::CaptureStderr();
+    const unsigned long before = cache()->getDecodeCount();
+    for (int wall = 0; wall < 50; ++wall) {
+        Sprite* s = Sprite::create("wall.png");
+        ASSERT_NE(s, nullptr);  // an empty sprite, as for any missing picture
+        EXPECT_EQ(s->getTexture(), nullptr);
+    }
+    bool reported = false, reportedEmpty = false;
+    cache()->addImageAsync("wall.png", [&](Texture2D* t) { reported = true, reportedEmpty = t == nullptr; });
+    cache()->waitForAsyncIdle();
+    Director::getInstance()->getScheduler()->runFunctionsInMainThread();
+    EXPECT_TRUE(reported && reportedEmpty);
+    EXPECT_EQ(cache()->getDecodeCount() - before, 1u);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    // A picture written later under the same name (a saved drawing) loads.
+    fs::remove(dir_ / "wall.png");
+    writePng(dir_ / "wall.png", 4, 4, 0xffffffff);
+    EXPECT_NE(cache()->addImage("wall.png"), nullptr);
+    EXPECT_EQ(cache()->addImage("missing.png"), nullptr);
+    writePng(dir_ / "missing.png", 4, 4, 0xffffffff);
+    EXPECT_NE(cache()->addImage("missing.png"), nullptr);
+}
+
+}  // namespace
