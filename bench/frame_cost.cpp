@@ -1,14 +1,16 @@
-// Frame cost: 1,000 sprites with running actions, updated and drawn by the engine in the
-// software renderer at 800 x 480, against a plain SDL loop that draws the same 1,000
-// textured quads with SDL_RenderGeometry and moves them with bare arithmetic, and the
-// same plain loop copying the quads as rectangles (what the engine does for quads that
-// are not turned).
+// Frame cost: 1,000 moving sprites updated and drawn by the engine in the software
+// renderer at 800 x 480, against the plain SDL program a game developer would write for
+// the same picture: bare arithmetic for the motion, SDL_RenderCopyF for upright quads and
+// SDL_RenderCopyExF for turned ones, with the engine's sampling and blending. Two scenes:
+// every sprite upright, and a quarter of them turning with a fifth scaled up. Engine and
+// baseline rounds interleave; the ratios are medians of the per-round ratios.
 #include <SDL.h>
 
 #include <cmath>
 #include <vector>
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/Rounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr int kSprites = 1000;
 constexpr int kW = 800, kH = 480, kTex = 32;
 constexpr float kDt = 0.025f;
+constexpr int kRounds = 15, kFramesPerRound = 40;
+constexpr float kTurnDegreesPerSecond = 90;
 
 SDL_Surface* makeTextureSurface() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kTex, kTex, 32, SDL_PIXELFORMAT_RGBA32);
@@ -38,92 +42,107 @@ SDL_Surface* makeTextureSurface() {
     return s;
 }
 
-// Where sprite i starts and how it moves: the same figures for both loops.
+// Where sprite i starts, how it moves, whether it turns and its scale: the same for both.
 Vec2 startOf(int i) { return Vec2(float(20 + (i * 37) % (kW - 40)), float(20 + (i * 53) % (kH - 40))); }
 Vec2 deltaOf(int i) { return Vec2(float((i % 7) - 3) * 20, float((i % 5) - 2) * 20); }
 float periodOf(int i) { return 0.5f + float(i % 4) * 0.25f; }
+bool turns(bool mixed, int i) { return mixed && i % 4 == 1; }
+float scaleOf(bool mixed, int i) { return mixed && i % 5 == 0 ? 1.5f : 1.0f; }
 
-void BM_EngineFrame(benchmark::State& state) {
-    HeadlessBackend backend(kW, kH, 0);
-    Director* d = Director::getInstance();
-    d->setDrawEnabled(true);
-    Texture2D* tex = Texture2D::createWithSurface(makeTextureSurface(), "bench-disc");
-    tex->retain();
-    Scene* scene = Scene::create();
-    for (int i = 0; i < kSprites; ++i) {
-        Sprite* s = Sprite::createWithTexture(tex);
-        s->setPosition(startOf(i));
-        auto* there = MoveBy::create(periodOf(i), deltaOf(i));
-        s->runAction(RepeatForever::create(Sequence::create(there, there->reverse())));
-        scene->addChild(s);
+struct EngineScene {
+    HeadlessBackend backend{kW, kH, 0};
+    Texture2D* tex = nullptr;
+    EngineScene() {
+        Director::getInstance()->setDrawEnabled(true);
+        tex = Texture2D::createWithSurface(makeTextureSurface(), "bench-disc");
+        tex->retain();
     }
-    d->runWithScene(scene);
-    d->mainLoop(kDt);  // first frame makes the renderer texture
-    for (auto _ : state) d->mainLoop(kDt);
-    d->reset();
-    tex->release();
-}
+    ~EngineScene() {
+        Director::getInstance()->reset();
+        tex->release();
+    }
+    // A fresh scene each round, so every round starts from the same positions.
+    void build(bool mixed) {
+        Director* d = Director::getInstance();
+        Scene* scene = Scene::create();
+        for (int i = 0; i < kSprites; ++i) {
+            Sprite* s = Sprite::createWithTexture(tex);
+            s->setPosition(startOf(i));
+            s->setScale(scaleOf(mixed, i));
+            auto* there = MoveBy::create(periodOf(i), deltaOf(i));
+            s->runAction(RepeatForever::create(Sequence::create(there, there->reverse())));
+            if (turns(mixed, i)) s->runAction(RepeatForever::create(RotateBy::create(1.0f, kTurnDegreesPerSecond)));
+            scene->addChild(s);
+        }
+        if (d->getRunningScene())
+            d->replaceScene(scene);
+        else
+            d->runWithScene(scene);
+        d->mainLoop(0);  // swaps the scene in and makes the renderer texture
+    }
+    void frames() {
+        for (int f = 0; f < kFramesPerRound; ++f) Director::getInstance()->mainLoop(kDt);
+    }
+};
 
-template <bool kCopy>
-void plainFrames(benchmark::State& state) {
+struct PlainScene {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    SDL_Surface* src = makeTextureSurface();
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(r, src);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // the engine's default sampling
-    SDL_FreeSurface(src);
-    std::vector<Vec2> pos(kSprites);
-    std::vector<float> phase(kSprites, 0);
-    for (int i = 0; i < kSprites; ++i) pos[i] = startOf(i);
-    static const int indices[6] = {0, 1, 2, 2, 1, 3};
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        for (int i = 0; i < kSprites; ++i) {
-            // Back and forth along the same path as the engine's move actions.
-            phase[i] += kDt;
-            float p = periodOf(i), t = std::fmod(phase[i], 2 * p);
-            float k = t < p ? t / p : 2 - t / p;
-            Vec2 at = startOf(i) + deltaOf(i) * k;
-            const float x0 = at.x - kTex / 2, y0 = kH - (at.y + kTex / 2);
-            const SDL_Color c{255, 255, 255, 255};
-            if constexpr (kCopy) {
-                const SDL_FRect dst{x0, y0, float(kTex), float(kTex)};
-                SDL_RenderCopyF(r, tex, nullptr, &dst);
-            } else {
-                SDL_Vertex v[4] = {{{x0, y0}, c, {0, 0}},
-                                   {{x0 + kTex, y0}, c, {1, 0}},
-                                   {{x0, y0 + kTex}, c, {0, 1}},
-                                   {{x0 + kTex, y0 + kTex}, c, {1, 1}}};
-                SDL_RenderGeometry(r, tex, v, 4, indices, 6);
-            }
-        }
-        SDL_RenderPresent(r);
+    SDL_Texture* tex = nullptr;
+    std::vector<float> phase = std::vector<float>(kSprites, 0);
+    bool mixed = false;
+    PlainScene() {
+        SDL_Surface* src = makeTextureSurface();
+        tex = SDL_CreateTextureFromSurface(r, src);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // the engine's default sampling
+        SDL_FreeSurface(src);
     }
-    SDL_DestroyTexture(tex);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
-}
-
-void BM_PlainSdlFrame(benchmark::State& state) { plainFrames<false>(state); }
-void BM_PlainSdlCopyFrame(benchmark::State& state) { plainFrames<true>(state); }
-
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSdlCopyFrame)->Unit(benchmark::kMillisecond);
+    ~PlainScene() {
+        SDL_DestroyTexture(tex);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(target);
+    }
+    void build(bool mixedScene) {
+        mixed = mixedScene;
+        std::fill(phase.begin(), phase.end(), 0.0f);
+    }
+    void frames() {
+        for (int f = 0; f < kFramesPerRound; ++f) {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            for (int i = 0; i < kSprites; ++i) {
+                // Back and forth along the same path as the engine's move actions.
+                phase[i] += kDt;
+                const float p = periodOf(i), t = std::fmod(phase[i], 2 * p);
+                const float k = t < p ? t / p : 2 - t / p;
+                const Vec2 at = startOf(i) + deltaOf(i) * k;
+                const float side = kTex * scaleOf(mixed, i);
+                const SDL_FRect dst{at.x - side / 2, kH - (at.y + side / 2), side, side};
+                if (turns(mixed, i))
+                    SDL_RenderCopyExF(r, tex, nullptr, &dst, std::fmod(phase[i] * kTurnDegreesPerSecond, 360.0f),
+                                      nullptr, SDL_FLIP_NONE);
+                else
+                    SDL_RenderCopyF(r, tex, nullptr, &dst);
+            }
+            SDL_RenderPresent(r);
+        }
+    }
+};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::Collect reporter;
-    bench::run(argc, argv, reporter);
-    const double engine = reporter.time("BM_EngineFrame"), plain = reporter.time("BM_PlainSdlFrame");
-    const double copy = reporter.time("BM_PlainSdlCopyFrame");
-    bench::printFigure("frame_cost_engine_ms", engine, "ms");
-    bench::printFigure("frame_cost_plain_ms", plain, "ms");
-    bench::printRatio("frame_cost_ratio", engine, plain);
-    bench::printFigure("frame_cost_plain_copy_ms", copy, "ms");
-    bench::printRatio("frame_cost_ratio_copy", engine, copy);
+int main() {
+    EngineScene engine;
+    PlainScene plain;
+    for (bool mixed : {false, true}) {
+        auto t = bench::interleave(kRounds, {{[&] { engine.build(mixed); }, [&] { engine.frames(); }},
+                                             {[&] { plain.build(mixed); }, [&] { plain.frames(); }}});
+        const char* name = mixed ? "sprites_turning" : "sprites_upright";
+        const double perFrameMs = 1000.0 / kFramesPerRound;
+        bench::printSpread(std::string(name) + "_engine_ms", t[0], "ms", perFrameMs);
+        bench::printSpread(std::string(name) + "_plain_ms", t[1], "ms", perFrameMs);
+        bench::printSpread(std::string(name) + "_ratio", bench::ratios(t[0], t[1]), "x");
+    }
     return 0;
 }

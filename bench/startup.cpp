@@ -1,6 +1,7 @@
 // Start-up: the real program, headless with the full asset pack, from process start to
 // the first frame of the menu, against decoding the same 111 images one after another in
-// this process; and resident memory with the menu on screen.
+// this process (rounds interleaved); and resident memory of a fresh process with the
+// app drawing its menu, and after it has shown seven screens.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
@@ -16,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Routes.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/Rounds.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -30,16 +33,49 @@ std::string assetsDir() {
 
 // The images the loading screen queues, in its order.
 std::vector<std::string> loadingImages() {
-    std::vector<std::string> names = {
-        "btn_exit.png", "btn_fallback.png", "btn_main.png", "btn_next.png", "btn_prev.png", "btn_retry.png",
-        "btn_sound_close.png", "btn_sound_open.png", "btn_start.png", "btn_start1.png", "ball.png",
-        "ball_selected.png", "gatebg.png", "menubg.png", "resultbg.png", "resultbg_success.png", "sunshine.png",
-        "answer_right.png", "answer_wrong.png", "handanim_1.png", "handanim_2.png", "game_gate.png",
-        "game5_obj_closed.png", "game7_heroanim.png", "game9_btn_next.png", "game9_btn_prev.png",
-        "game10_btn_record.png", "game10_btn_write.png", "yszc_bg.png", "yszc_btn_cancel.png", "yszc_btn_ok.png",
-        "yszc_showbtn1.png", "yszc_showbtn2.png", "game10write_demobg.png", "game10write_userbg.png",
-        "game10write_btn_clear.png", "game10write_btn_save.png", "point_black.png", "yszc_blackbg.png",
-        "yszc_btn_back.png", "yszc_btn_second_exit.png", "yszc_btn_second_ok.png", "yszc_btn_second_base.png"};
+    std::vector<std::string> names = {"btn_exit.png",
+                                      "btn_fallback.png",
+                                      "btn_main.png",
+                                      "btn_next.png",
+                                      "btn_prev.png",
+                                      "btn_retry.png",
+                                      "btn_sound_close.png",
+                                      "btn_sound_open.png",
+                                      "btn_start.png",
+                                      "btn_start1.png",
+                                      "ball.png",
+                                      "ball_selected.png",
+                                      "gatebg.png",
+                                      "menubg.png",
+                                      "resultbg.png",
+                                      "resultbg_success.png",
+                                      "sunshine.png",
+                                      "answer_right.png",
+                                      "answer_wrong.png",
+                                      "handanim_1.png",
+                                      "handanim_2.png",
+                                      "game_gate.png",
+                                      "game5_obj_closed.png",
+                                      "game7_heroanim.png",
+                                      "game9_btn_next.png",
+                                      "game9_btn_prev.png",
+                                      "game10_btn_record.png",
+                                      "game10_btn_write.png",
+                                      "yszc_bg.png",
+                                      "yszc_btn_cancel.png",
+                                      "yszc_btn_ok.png",
+                                      "yszc_showbtn1.png",
+                                      "yszc_showbtn2.png",
+                                      "game10write_demobg.png",
+                                      "game10write_userbg.png",
+                                      "game10write_btn_clear.png",
+                                      "game10write_btn_save.png",
+                                      "point_black.png",
+                                      "yszc_blackbg.png",
+                                      "yszc_btn_back.png",
+                                      "yszc_btn_second_exit.png",
+                                      "yszc_btn_second_ok.png",
+                                      "yszc_btn_second_base.png"};
     auto add = [&](const char* prefix, int n) { names.push_back(prefix + std::to_string(n) + ".png"); };
     for (int n = 1; n <= 3; ++n) add("bigboom_", n);
     for (int n = 1; n <= 4; ++n) add("finger_anim_", n), add("o", n);
@@ -75,8 +111,8 @@ std::string lastScreen;
 std::string runProgram(double& toMenu) {
     const auto started = std::chrono::steady_clock::now();
     std::string data = (paths().dir / "data").string(), steps = paths().steps.string(), assets = assetsDir();
-    std::vector<std::string> args = {PLUMTALLY_BINARY, "--headless", "--play", steps, "--data-dir", data,
-                                     "--assets", assets};
+    std::vector<std::string> args = {PLUMTALLY_BINARY, "--headless", "--play",   steps,
+                                     "--data-dir",     data,         "--assets", assets};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -94,8 +130,7 @@ std::string runProgram(double& toMenu) {
     std::string text;
     char buf[256];
     for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) {
-        if (text.empty())
-            toMenu = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (text.empty()) toMenu = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         text.append(buf, size_t(n));
     }
     close(out[0]);
@@ -103,37 +138,20 @@ std::string runProgram(double& toMenu) {
     return text;
 }
 
-void BM_ProcessToMenu(benchmark::State& state) {
-    for (auto _ : state) {
-        double toMenu = 0;
-        lastScreen = runProgram(toMenu);
-        state.SetIterationTime(toMenu);
-    }
-}
-
-void BM_SerialDecode(benchmark::State& state) {
-    IMG_Init(IMG_INIT_PNG);
-    const std::string dir = assetsDir();
-    std::vector<std::string> files;
-    for (const std::string& n : loadingImages()) files.push_back(dir + "/" + n);
+// Decodes the loading screen's images one after another, as RGBA like the engine keeps
+// them; returns how many decoded.
+int serialDecode(const std::vector<std::string>& files) {
     int decoded = 0;
-    for (auto _ : state) {
-        decoded = 0;
-        for (const std::string& f : files) {
-            SDL_Surface* s = IMG_Load(f.c_str());
-            if (!s) continue;
-            // The engine keeps RGBA pixels, so the baseline converts as well.
-            SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(s);
-            SDL_FreeSurface(c);
-            ++decoded;
-        }
+    for (const std::string& f : files) {
+        SDL_Surface* s = IMG_Load(f.c_str());
+        if (!s) continue;
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        SDL_FreeSurface(c);
+        ++decoded;
     }
-    state.counters["decoded"] = decoded;
+    return decoded;
 }
-
-BENCHMARK(BM_ProcessToMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_SerialDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 double residentMegabytes() {
     std::ifstream status("/proc/self/status");
@@ -142,35 +160,68 @@ double residentMegabytes() {
     return 0;
 }
 
-// Resident memory of this process with the real app on its menu.
-double menuResidentMegabytes(std::string& screen) {
+// In a fresh process (this program started again): the app drawing every frame, as the
+// window does, on its menu or after seven screens; prints the resident megabytes.
+int measureResident(const std::string& what) {
     eng::DriverOptions opt;
     opt.assetsDir = assetsDir();
-    std::unique_ptr<eng::Driver> driver = bench::startAppToMenu(opt, false, 10);
+    opt.drawEveryFrame = true;
+    std::unique_ptr<eng::Driver> driver = bench::startAppToMenu(opt, true, 10);
     driver->advance(1);
-    screen = driver->screenName();
-    return residentMegabytes();
+    if (driver->screenName() != "MenuSence") return 1;
+    if (what == "played") {
+        eng::Scene* (*screens[])() = {
+            [] { return Routes::gameList(1); },    [] { return Routes::game1(1, true); },
+            [] { return Routes::game3(1); },       [] { return Routes::game5(1, true); },
+            [] { return Routes::game7(1, true); }, [] { return Routes::game9(1, true); },
+            [] { return Routes::writing(); },
+        };
+        for (auto make : screens) {
+            bench::show(*driver, make());
+            driver->advance(3);
+        }
+    }
+    std::printf("%.1f\n", residentMegabytes());
+    return 0;
+}
+
+double residentOfChild(const char* argv0, const char* what) {
+    const std::string cmd = std::string("'") + argv0 + "' --resident " + what + " 2>/dev/null";
+    double mb = 0;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        if (std::fscanf(p, "%lf", &mb) != 1) mb = 0;
+        pclose(p);
+    }
+    return mb;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::Collect reporter;
-    bench::run(argc, argv, reporter);
-    std::string menuScreen;
-    const double rss = menuResidentMegabytes(menuScreen);
-
-    const double process = reporter.time("BM_ProcessToMenu/iterations:5/manual_time");
-    const double decode = reporter.time("BM_SerialDecode/iterations:5/real_time");
-    const int decoded = reporter.counters.count("decoded") ? int(reporter.counters["decoded"]) : -1;
+    if (argc == 3 && std::string(argv[1]) == "--resident") return measureResident(argv[2]);
+    IMG_Init(IMG_INIT_PNG);
+    std::vector<std::string> files;
+    for (const std::string& n : loadingImages()) files.push_back(assetsDir() + "/" + n);
+    int decoded = 0;
+    std::vector<double> toMenu;
+    auto t = bench::interleave(7, {{nullptr,
+                                    [&] {
+                                        double s = 0;
+                                        lastScreen = runProgram(s);
+                                        toMenu.push_back(s);
+                                    }},
+                                   {nullptr, [&] { decoded = serialDecode(files); }}});
     const bool reachedMenu = lastScreen.find("MenuSence") != std::string::npos;
-    if (!reachedMenu) std::fprintf(stderr, "startup: the program did not reach the menu (printed \"%s\")\n", lastScreen.c_str());
+    if (!reachedMenu)
+        std::fprintf(stderr, "startup: the program did not reach the menu (printed \"%s\")\n", lastScreen.c_str());
     if (decoded != 111)
         std::fprintf(stderr, "startup: %d of 111 images decoded from %s\n", decoded, assetsDir().c_str());
-    bench::printFigure("startup_process_to_menu_ms", process, "ms", 2);
-    bench::printFigure("startup_serial_decode_ms", decode, "ms", 2);
-    bench::printRatio("startup_ratio", process, decode);
+    bench::printSpread("startup_process_to_menu_ms", toMenu, "ms", 1000, 2);
+    bench::printSpread("startup_serial_decode_ms", t[1], "ms", 1000, 2);
+    bench::printSpread("startup_serial_decode_ratio", bench::ratios(toMenu, t[1]), "x");
     bench::printFigure("startup_images_decoded", decoded, "images", 0);
-    bench::printFigure("menu_resident_memory_mb", rss, "MB", 1);
-    return reachedMenu && menuScreen == "MenuSence" ? 0 : 1;
+    const double menu = residentOfChild(argv[0], "menu"), played = residentOfChild(argv[0], "played");
+    bench::printFigure("menu_rss_mb", menu, "MB", 1);
+    bench::printFigure("played_rss_mb", played, "MB", 1);
+    return reachedMenu && menu > 0 && played > 0 ? 0 : 1;
 }

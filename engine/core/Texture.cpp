@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -208,12 +209,15 @@ struct Decoded {
     std::string why;
 };
 
-// Decoding runs on a few threads so that a long queue (the loading screen's) takes a
+// Decoding runs on several threads so that a long queue (the loading screen's) takes a
 // fraction of a serial decode; results are still handed to the main thread strictly in
-// request order, one report per request.
+// request order, one report per request. One thread per core this process may run on
+// (its CPU affinity, not the machine's count), less one for the main thread, at most eight.
 unsigned decoderCount() {
-    unsigned hw = std::thread::hardware_concurrency();
-    return std::max(1u, std::min(4u, hw > 1 ? hw - 1 : 1u));
+    unsigned n = std::thread::hardware_concurrency();
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) n = unsigned(CPU_COUNT(&set));
+    return std::max(1u, std::min(8u, n > 1 ? n - 1 : 1u));
 }
 
 }  // namespace

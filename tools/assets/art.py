@@ -128,7 +128,8 @@ def emoji_png(cp, ctx):
     with lock:
         if not os.path.exists(dst):
             os.makedirs(os.path.dirname(dst), exist_ok=True)
-            tmp = dst + ".part.png"
+            # Worker processes share the cache: each writes its own temporary file.
+            tmp = f"{dst}.{os.getpid()}.part.png"
             common.run(["dwebp", "-quiet", src, "-o", tmp])
             os.replace(tmp, dst)
     with open(dst, "rb") as f:

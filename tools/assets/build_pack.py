@@ -5,13 +5,15 @@ the fonts, from the sources under assets/, the emoji pictures among them.
 The build is incremental: each output has a stamp holding the hash of its recipe and of
 every input it read, and only outputs whose hash changed are made again. Outputs are
 written under a temporary name and renamed, so an interrupted build resumes cleanly.
-Jobs run in parallel on all cores; a failing recipe names the file and the tool's message
-and the build exits non-zero."""
+Jobs run in worker processes, one per core the build may use (its CPU affinity), the
+longest first; on a terminal a counter shows how many are done. A failing recipe names
+the file and the tool's message and the build exits non-zero."""
 
 import argparse
 import concurrent.futures
 import hashlib
 import json
+import multiprocessing
 import os
 import sys
 import time
@@ -56,15 +58,41 @@ def up_to_date(out, entry, digest):
         return False
 
 
-def write_stamp(out, entry, digest):
+def write_stamp(out, entry, digest, seconds=None):
     path = stamp_path(out, entry["name"])
     tmp = path + ".tmp"
     with open(tmp, "w") as f:
-        json.dump({"hash": digest, "recipe": entry["recipe"]}, f)
+        json.dump({"hash": digest, "recipe": entry["recipe"], "seconds": seconds}, f)
     os.replace(tmp, path)
 
 
+def default_jobs():
+    """The cores this process may run on (taskset, a container's CPU set), not all the
+    machine has: more workers than cores only make them wait for each other."""
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except (AttributeError, OSError):
+        return os.cpu_count() or 2
+
+
+# Rough cost of a job by kind when no earlier build timed it: the voices and tunes run
+# several tools each, pictures one. Only the order of the queue depends on it.
+KIND_COST = {"audio": 3.0, "image": 1.0}
+
+
+def expected_seconds(out, entry):
+    try:
+        with open(stamp_path(out, entry["name"])) as f:
+            seconds = json.load(f).get("seconds")
+        if seconds:
+            return float(seconds)
+    except (OSError, ValueError):
+        pass
+    return KIND_COST.get(entry["kind"], 0.5)
+
+
 def run_one(entry, ctx, digest):
+    started = time.monotonic()
     target = os.path.join(ctx.out, entry["name"])
     os.makedirs(os.path.dirname(target), exist_ok=True)
     base, ext = os.path.splitext(target)
@@ -77,18 +105,77 @@ def run_one(entry, ctx, digest):
     finally:
         if os.path.exists(tmp):
             os.remove(tmp)
-    write_stamp(ctx.out, entry, digest)
+    write_stamp(ctx.out, entry, digest, round(time.monotonic() - started, 3))
     return entry["name"]
 
 
+# The context of the stage being built, inherited by the forked workers so that each job
+# sends only its entry, not the whole manifest.
+_stage_ctx = None
+
+
+def run_in_worker(entry, digest):
+    """run_one in a worker process; a failure comes back as plain values, since recipe
+    exceptions need not survive pickling."""
+    try:
+        run_one(entry, _stage_ctx, digest)
+        return None
+    except common.MissingPicture as exc:
+        return ("missing", exc.code, str(exc))
+    except Exception as exc:  # every failure is reported with its file
+        return ("error", None, str(exc))
+
+
+class Progress:
+    """done / total on one terminal line, rewritten in place; silent in logs and pipes."""
+
+    def __init__(self, label, total):
+        self.label, self.total, self.done = label, total, 0
+        self.shown = sys.stdout.isatty() and total > 1
+
+    def step(self):
+        self.done += 1
+        if self.shown:
+            print(f"\r{self.label}: {self.done} / {self.total}", end="", flush=True)
+
+    def end(self):
+        if self.shown:
+            print("\r\033[K", end="", flush=True)
+
+
 def run_stage(entries, ctx, jobs, label):
+    global _stage_ctx
     todo = []
     for e in entries:
         d = job_hash(e, ctx)
         if not up_to_date(ctx.out, e, d):
             todo.append((e, d))
+    # Longest first, so that no long job starts last and runs alone at the end.
+    todo.sort(key=lambda job: -expected_seconds(ctx.out, job[0]))
     failures = []
-    if todo:
+    progress = Progress(label, len(todo))
+    if todo and ctx.pictures_used is None and jobs > 1 and len(todo) > 1:
+        # Processes, not threads: much of a recipe is Python (SVG text, hashing, pixel
+        # work), which threads would run one at a time.
+        _stage_ctx = ctx
+        fork = multiprocessing.get_context("fork")
+        with concurrent.futures.ProcessPoolExecutor(max_workers=min(jobs, len(todo)), mp_context=fork) as pool:
+            futs = {pool.submit(run_in_worker, e, d): e for e, d in todo}
+            for fut in concurrent.futures.as_completed(futs):
+                e = futs[fut]
+                try:
+                    outcome = fut.result()
+                except Exception as exc:  # a worker that died
+                    outcome = ("error", None, f"the worker failed: {exc}")
+                if outcome and outcome[0] == "missing":
+                    failures.append((e["name"], common.MissingPicture(outcome[1], ctx.emoji_dir)))
+                elif outcome:
+                    failures.append((e["name"], common.RecipeError(outcome[2])))
+                progress.step()
+        _stage_ctx = None
+    elif todo:
+        # A picture refresh records every file the recipes read in ctx.pictures_used,
+        # which only threads share.
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             futs = {pool.submit(run_one, e, ctx, d): e for e, d in todo}
             for fut in concurrent.futures.as_completed(futs):
@@ -97,6 +184,8 @@ def run_stage(entries, ctx, jobs, label):
                     fut.result()
                 except Exception as exc:  # every failure is reported with its file
                     failures.append((e["name"], exc))
+                progress.step()
+    progress.end()
     print(f"{label}: {len(todo)} built, {len(entries) - len(todo)} up to date")
     return failures
 
@@ -117,7 +206,8 @@ def report(failures, ctx):
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "assets"))
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--jobs", type=int, default=default_jobs(),
+                    help="parallel jobs (default: the cores this process may use)")
     ap.add_argument("--only", help="build only entries whose name contains this text")
     ap.add_argument("--sources", default=os.path.join(ROOT, "assets"),
                     help="folder of the manifest, tables, maps, tunes and text fragments")

@@ -83,7 +83,7 @@ def run(cmd, stdin=None, cwd=None):
 
 
 def write_atomic(path, data):
-    tmp = path + ".tmp%d" % threading.get_ident()
+    tmp = path + ".tmp%d-%d" % (os.getpid(), threading.get_ident())
     mode = "wb" if isinstance(data, bytes) else "w"
     with open(tmp, mode) as f:
         f.write(data)
