@@ -18,12 +18,19 @@
 
 namespace {
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The pack's own folder: the last search path, behind any language folder.
+std::string packRoot() { return eng::FileUtils::getInstance()->getSearchPaths().back(); }
+
 std::set<std::string> keysOf(const std::string& file) {
-    std::ifstream in(file);
-    std::stringstream xml;
-    xml << in.rdbuf();
     std::set<std::string> keys;
-    for (const auto& [k, v] : eng::parsePlist(xml.str()).dict) keys.insert(k);
+    for (const auto& [k, v] : eng::parsePlist(readFile(file)).dict) keys.insert(k);
     return keys;
 }
 
@@ -44,8 +51,7 @@ protected:
 
 TEST_F(LanguageTest, BothTablesHoldTheSameKeys) {
     startToMenu();
-    const std::string root = eng::FileUtils::getInstance()->getSearchPaths().back();
-    const std::set<std::string> zh = keysOf(root + "strings.plist"), en = keysOf(root + "en/strings.plist");
+    const std::set<std::string> zh = keysOf(packRoot() + "strings.plist"), en = keysOf(packRoot() + "en/strings.plist");
     ASSERT_GT(zh.size(), 150u);
     EXPECT_EQ(zh, en);
 }
@@ -96,12 +102,9 @@ TEST_F(LanguageTest, TheSettingOverridesTheStoredChoiceAndAnUnknownOneMeansChine
 
 TEST_F(LanguageTest, EverySpokenLineHasItsEnglishVoiceButTheWordsThatTeachALanguageStayShared) {
     startToMenu();
-    const std::string root = eng::FileUtils::getInstance()->getSearchPaths().back();
-    std::ifstream in(root + "manifest.json");
-    std::stringstream doc;
-    doc << in.rdbuf();
+    const std::string root = packRoot();
     // The pack's own list of what it built: every voice, by name and recipe.
-    const std::string text = doc.str();
+    const std::string text = readFile(root + "manifest.json");
     std::set<std::string> chinese, english;
     for (size_t at = text.find("\"name\": \""); at != std::string::npos; at = text.find("\"name\": \"", at + 1)) {
         const size_t start = at + 9, end = text.find('"', start);
@@ -133,11 +136,7 @@ TEST_F(LanguageTest, EverySpokenLineHasItsEnglishVoiceButTheWordsThatTeachALangu
 
 TEST_F(LanguageTest, EveryPictureWithChineseWordsHasItsEnglishTwin) {
     startToMenu();
-    const std::string root = eng::FileUtils::getInstance()->getSearchPaths().back();
-    std::ifstream in(root + "manifest.json");
-    std::stringstream doc;
-    doc << in.rdbuf();
-    const std::string text = doc.str();
+    const std::string text = readFile(packRoot() + "manifest.json");
     // Entries of the pack's own list, one object each: its name and whether any of the
     // words its recipe draws ("text", "label", "title", "lines") is Chinese.
     auto isHan = [](const std::string& s, size_t i) {
