@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <sys/stat.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -16,16 +15,11 @@ namespace {
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-bool fileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
 // A damaged log is kept beside the new one, never deleted: "activity.db3.damaged",
 // then ".damaged-2", ... so an earlier one is not overwritten either.
 std::string asideName(const std::string& path) {
     std::string name = path + ".damaged";
-    for (int i = 2; fileExists(name); ++i) name = path + ".damaged-" + std::to_string(i);
+    for (int i = 2; eng::FileUtils::getInstance()->isFileExist(name); ++i) name = path + ".damaged-" + std::to_string(i);
     return name;
 }
 
@@ -70,7 +64,7 @@ bool ActivityLog::open() {
     const std::string path = databasePath();
     int rc = SQLITE_OK;
     sqlite3* handle = openChecked(path, &rc);
-    if (!handle && (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) && fileExists(path)) {
+    if (!handle && (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) && eng::FileUtils::getInstance()->isFileExist(path)) {
         const std::string aside = asideName(path);
         if (std::rename(path.c_str(), aside.c_str()) == 0) {
             std::fprintf(stderr, "activity log: %s was damaged; kept as %s, a new log begins\n", path.c_str(),

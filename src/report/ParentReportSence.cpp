@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <sys/stat.h>
 
 #include "app/DateUtils.h"
 #include "app/Language.h"
@@ -73,11 +72,6 @@ Label* smallLabel(const std::string& str, float size, const Color3B& color) {
     l->setTextColor(Color4B(color));
     l->setScale(0.5f);
     return l;
-}
-
-bool fileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -170,17 +164,10 @@ void ParentReportSence::buildPlayTime() {
 
 void ParentReportSence::buildGames() {
     if (Label* title = addLabel(text("report_games_title"), 36, 52, 80, kInk)) title->setAnchorPoint(kLeftMiddle);
-    gameList = ui::ListView::create();
+    // 360 x 264 from (51 %, 18 %): its centre at (73.5 %, 45.5 %).
+    gameList = addListView({ui::ScrollView::Direction::VERTICAL, Size(360, 264), 4, Vec2(73.5f, 45.5f)}, nullptr,
+                           nullptr);
     if (!gameList) return;
-    gameList->setDirection(ui::ScrollView::Direction::VERTICAL);
-    gameList->setBounceEnabled(true);
-    gameList->setContentSize(Size(360, 264));
-    scaleToWindow(gameList);
-    gameList->setItemsMargin(4);
-    gameList->setAnchorPoint(Vec2(0, 0));
-    gameList->setPosition(pct(51, 18));
-    gameList->setScrollBarPositionFromCorner(Vec2(4, 4));
-    addChild(gameList, 1);
 
     const int64_t now = int64_t(DateUtils::getMillSecond());
     std::map<int, ActivityLog::GameFacts> facts = ActivityLog::get().gameFacts(weekStart(now));
@@ -238,26 +225,20 @@ void ParentReportSence::buildGames() {
 
 void ParentReportSence::buildTracing() {
     if (Label* title = addLabel(text("report_tracing_title"), 36, 5, 37, kInk)) title->setAnchorPoint(kLeftMiddle);
-    tracingList = ui::ListView::create();
-    if (!tracingList) return;
-    tracingList->setDirection(ui::ScrollView::Direction::HORIZONTAL);
-    tracingList->setBounceEnabled(true);
-    tracingList->setContentSize(Size(356, 96));
-    scaleToWindow(tracingList);
-    tracingList->setItemsMargin(6);
-    tracingList->setAnchorPoint(Vec2(0, 0));
-    tracingList->setPosition(pct(5, 12));
-    tracingList->addEventListener([this](Ref*, ui::ListView::EventType type) {
+    // 356 x 96 from (5 %, 12 %): its centre at (27.25 %, 22 %).
+    auto selected = [this](Ref*, ui::ListView::EventType type) {
         if (type != ui::ListView::EventType::ON_SELECTED_ITEM_END || leaving) return;
         const size_t i = size_t(tracingList->getCurSelectedIndex());
         if (i < tracingRecordIds.size()) openRecord(tracingRecordIds[i]);
-    });
-    addChild(tracingList, 1);
+    };
+    tracingList = addListView({ui::ScrollView::Direction::HORIZONTAL, Size(356, 96), 6, Vec2(27.25f, 22)},
+                              selected, nullptr);
+    if (!tracingList) return;
 
     // The latest records first, each record's digits in the order they were traced.
     std::vector<std::pair<int, SqliteManager::Row>> fonts;
     SqliteManager store;
-    if (fileExists(SqliteManager::databasePath()) && store.openOrCreateSqliteDatebase()) {
+    if (FileUtils::getInstance()->isFileExist(SqliteManager::databasePath()) && store.openOrCreateSqliteDatebase()) {
         for (const SqliteManager::Row& record : store.records()) {
             auto id = record.find("id");
             if (id == record.end()) continue;
@@ -328,7 +309,7 @@ void ParentReportSence::saveAsPicture() {
     if (!canvas) return;
     int n = 1;
     const std::string dir = FileUtils::getInstance()->getWritablePath();
-    while (fileExists(dir + pictureName(n))) ++n;
+    while (FileUtils::getInstance()->isFileExist(dir + pictureName(n))) ++n;
     const std::string name = pictureName(n);
     canvas->clear(1, 1, 1, 1);
     canvas->begin();
