@@ -26,11 +26,15 @@ int finished(const std::string& game, int levels) {
     return std::clamp(stored(finishedKey(game), 0), 0, std::max(levels, 0));
 }
 
-int raiseFinished(const std::string& game, int levels, int wonLevel) {
-    // Every win goes to the parent's page, replays too (they count as levels won this week).
+void recordWin(const std::string& game, int levels, int wonLevel) {
+    // The game-list entries of the second series' levelled games, for the parent's page.
     static const std::pair<const char*, int> entryOf[] = {{"game302", 11}, {"game410", 15}, {"game663", 16}};
     for (const auto& [name, entry] : entryOf)
         if (game == name && wonLevel >= 1 && wonLevel <= levels) ActivityLog::get().levelWon(entry, wonLevel);
+}
+
+int raiseFinished(const std::string& game, int levels, int wonLevel) {
+    recordWin(game, levels, wonLevel);
     const int before = finished(game, levels);
     if (wonLevel <= before || wonLevel > levels) return before;
     store(finishedKey(game), wonLevel);

@@ -22,6 +22,9 @@ int finished(const std::string& game, int levels);
 // A won level raises the counter and never lowers it: replaying an earlier level keeps
 // the later levels open. Returns the counter after the win.
 int raiseFinished(const std::string& game, int levels, int wonLevel);
+// Logs a win for the parent's page (replays too: they count as levels won this week);
+// raiseFinished does it for the games that keep a counter.
+void recordWin(const std::string& game, int levels, int wonLevel);
 
 // The page of a paged level list that shows the next level to play: finished / perPage
 // + 1, except that with every level of the last page won the list opens at page 1.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/GameUtil.h"
+#include "app/LevelProgress.h"
 #include "app/Routes.h"
 #include "engine/tilemap/TMXMap.h"
 
@@ -357,6 +358,7 @@ void GameSence410::update(float) {
     playEffect("game410_game_success.mp3");
     over = true;
     won = true;
+    LevelProgress::recordWin("game410", kLevels, id);
     showResult(true);
 }
 
