@@ -67,7 +67,7 @@ void ListView::setContentSize(const Size& size) {
 void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, ssize_t(items_.size())); }
 
 void ListView::insertCustomItem(Widget* item, ssize_t index) {
-    if (!item || item->getParent()) return;
+    if (!item || item->getParent() || maker_) return;
     index = std::clamp<ssize_t>(index, 0, ssize_t(items_.size()));
     item->retain();
     items_.insert(items_.begin() + index, item);
@@ -76,35 +76,107 @@ void ListView::insertCustomItem(Widget* item, ssize_t index) {
     layoutDirty_ = true;
 }
 
-void ListView::removeItem(ssize_t index) {
-    if (index < 0 || index >= ssize_t(items_.size())) return;
-    Widget* item = items_[size_t(index)];
-    items_.erase(items_.begin() + index);
-    if (pressSender_ == item) pressSender_ = nullptr;
+void ListView::setItemMaker(ssize_t count, ItemMaker make) {
+    removeAllItems();
+    if (!make) return;
+    maker_ = std::move(make);
+    itemCount_ = std::max<ssize_t>(0, count);
+    firstMade_ = 0;
+    itemSize_ = Size::ZERO;
+    if (itemCount_ > 0)
+        if (Widget* first = makeItem(0)) {
+            itemSize_ = first->getBoundingBox().size;
+            items_.push_back(first);
+        }
+    layoutDirty_ = true;
+}
+
+Widget* ListView::makeItem(ssize_t index) {
+    Widget* item = maker_(index);
+    if (!item || item->getParent()) {
+        // A gap keeps every later item at its own index.
+        item = Layout::create();
+        if (!item) return nullptr;
+        item->setContentSize(itemSize_);
+    }
+    item->retain();
+    inner_->addChild(item);
+    return item;
+}
+
+void ListView::dropItem(size_t local) {
+    Widget* item = items_[local];
+    items_.erase(items_.begin() + ssize_t(local));
+    for (const Node* n = pressSender_; n; n = n->getParent())
+        if (n == item) {
+            pressSender_ = nullptr;
+            break;
+        }
     inner_->removeChild(item, true);
     item->release();
+}
+
+void ListView::removeItem(ssize_t index) {
+    if (index < 0 || index >= getItemCount()) return;
+    const ssize_t local = index - firstMade_;
+    if (local >= 0 && local < ssize_t(items_.size())) dropItem(size_t(local));
+    else if (local < 0) --firstMade_;  // every made item moves up one index
+    if (maker_) --itemCount_;
+    if (heldIndex_ == index) heldIndex_ = -1;
+    else if (heldIndex_ > index) --heldIndex_;
     if (curSelected_ == index) curSelected_ = -1;
     else if (curSelected_ > index) --curSelected_;
     layoutDirty_ = true;
 }
 
 void ListView::removeAllItems() {
-    while (!items_.empty()) removeItem(ssize_t(items_.size()) - 1);
+    while (!items_.empty()) dropItem(items_.size() - 1);
+    maker_ = nullptr;
+    itemCount_ = 0;
+    firstMade_ = 0;
+    heldIndex_ = -1;
     curSelected_ = -1;
+    layoutDirty_ = true;
 }
 
 Widget* ListView::getItem(ssize_t index) const {
-    return index >= 0 && index < ssize_t(items_.size()) ? items_[size_t(index)] : nullptr;
+    const ssize_t local = index - firstMade_;
+    return local >= 0 && local < ssize_t(items_.size()) ? items_[size_t(local)] : nullptr;
 }
 
 ssize_t ListView::getIndex(Widget* item) const {
     auto it = std::find(items_.begin(), items_.end(), item);
-    return it == items_.end() ? -1 : ssize_t(it - items_.begin());
+    return it == items_.end() ? -1 : firstMade_ + ssize_t(it - items_.begin());
+}
+
+ssize_t ListView::itemHolding(const Node* node) const {
+    for (; node && node->getParent() != inner_; node = node->getParent()) {}
+    return node ? getIndex(static_cast<Widget*>(const_cast<Node*>(node))) : -1;
 }
 
 // ---- layout ------------------------------------------------------------------------------------
 
+void ListView::placeAcross(Vec2& target, const Size& item, const Size& inner) const {
+    if (horizontal()) {
+        switch (gravity_) {
+            case Gravity::TOP: target.y = inner.height - item.height; break;
+            case Gravity::BOTTOM: target.y = 0; break;
+            default: target.y = (inner.height - item.height) / 2; break;
+        }
+    } else {
+        switch (gravity_) {
+            case Gravity::LEFT: target.x = 0; break;
+            case Gravity::RIGHT: target.x = inner.width - item.width; break;
+            default: target.x = (inner.width - item.width) / 2; break;
+        }
+    }
+}
+
 void ListView::doLayout() {
+    if (maker_) {
+        layoutOnDemand();
+        return;
+    }
     if (!layoutDirty_) {
         // An item that changed its size after it was added moves its neighbours.
         for (size_t i = 0; i < items_.size() && !layoutDirty_; ++i)
@@ -137,20 +209,11 @@ void ListView::doLayout() {
         if (horizontal()) {
             target.x = cursor;
             cursor += b.size.width + margin_;
-            switch (gravity_) {
-                case Gravity::TOP: target.y = innerSize.height - b.size.height; break;
-                case Gravity::BOTTOM: target.y = 0; break;
-                default: target.y = (innerSize.height - b.size.height) / 2; break;
-            }
         } else {
             target.y = cursor - b.size.height;
             cursor -= b.size.height + margin_;
-            switch (gravity_) {
-                case Gravity::LEFT: target.x = 0; break;
-                case Gravity::RIGHT: target.x = innerSize.width - b.size.width; break;
-                default: target.x = (innerSize.width - b.size.width) / 2; break;
-            }
         }
+        placeAcross(target, b.size, innerSize);
         item->setPosition(item->getPosition() + (target - b.origin));
     }
     if (horizontal()) inner_->setPosition(Vec2(-scrolledFromStart, 0));
@@ -159,11 +222,105 @@ void ListView::doLayout() {
     if (offset() > maxOffset() || offset() < minOffset()) setOffset(std::clamp(offset(), minOffset(), maxOffset()));
 }
 
+// ---- items made on demand ---------------------------------------------------------------
+
+Rect ListView::slotRect(ssize_t index) const {
+    const Size inner = inner_->getContentSize();
+    const float along = float(index) * ((horizontal() ? itemSize_.width : itemSize_.height) + margin_);
+    Vec2 origin = horizontal() ? Vec2(along, 0) : Vec2(0, inner.height - along - itemSize_.height);
+    placeAcross(origin, itemSize_, inner);
+    return Rect(origin.x, origin.y, itemSize_.width, itemSize_.height);
+}
+
+void ListView::layoutOnDemand() {
+    if (layoutDirty_) {
+        layoutDirty_ = false;
+        const Size view = getContentSize();
+        const float oldInnerLen = horizontal() ? inner_->getContentSize().width : inner_->getContentSize().height;
+        const float scrolledFromStart =
+            horizontal() ? -inner_->getPosition().x : (view.height - oldInnerLen) - inner_->getPosition().y;
+        const float len = horizontal() ? itemSize_.width : itemSize_.height;
+        const float total = itemCount_ > 0 ? float(itemCount_) * len + float(itemCount_ - 1) * margin_ : 0;
+        const Size innerSize = horizontal() ? Size(std::max(view.width, total), view.height)
+                                            : Size(view.width, std::max(view.height, total));
+        inner_->setContentSize(innerSize);
+        for (size_t i = 0; i < items_.size(); ++i) {
+            Widget* item = items_[i];
+            const Rect b = item->getBoundingBox();
+            item->setPosition(item->getPosition() + (slotRect(firstMade_ + ssize_t(i)).origin - b.origin));
+        }
+        if (horizontal()) inner_->setPosition(Vec2(-scrolledFromStart, 0));
+        else inner_->setPosition(Vec2(0, (view.height - innerSize.height) - scrolledFromStart));
+        if (!dragging_) clampWhenNoBounce();
+        if (offset() > maxOffset() || offset() < minOffset()) setOffset(std::clamp(offset(), minOffset(), maxOffset()));
+    }
+    fillView();
+}
+
+// The items from a view's length before the view to a view's length after it exist; made
+// items stay until they are two view lengths away, so a small scroll back and forth
+// neither makes nor drops anything.
+void ListView::fillView() {
+    if (!maker_ || layoutDirty_) return;
+    const float stride = (horizontal() ? itemSize_.width : itemSize_.height) + margin_;
+    ssize_t lo = 0, hi = -1;  // the run of indices that should exist
+    if (itemCount_ > 0 && stride > 0) {
+        const float viewLen = axis(Vec2(getContentSize().width, getContentSize().height));
+        const float innerLen = axis(Vec2(inner_->getContentSize().width, inner_->getContentSize().height));
+        const float start = horizontal() ? -offset() : innerLen + offset() - viewLen;  // scrolled from the start
+        const auto indexAt = [&](float along) {
+            return ssize_t(std::clamp(std::floor(along / stride), 0.0f, float(itemCount_ - 1)));
+        };
+        const ssize_t pad = ssize_t(std::ceil(viewLen / stride));
+        const ssize_t first = indexAt(start), last = indexAt(start + viewLen);
+        lo = std::max<ssize_t>(0, first - pad);
+        hi = std::min(itemCount_ - 1, last + pad);
+        if (!items_.empty()) {
+            const ssize_t madeLo = firstMade_, madeHi = firstMade_ + ssize_t(items_.size()) - 1;
+            lo = std::min(lo, std::max(madeLo, first - 2 * pad));
+            hi = std::max(hi, std::min(madeHi, last + 2 * pad));
+        }
+        if (heldIndex_ >= 0) {
+            lo = std::min(lo, heldIndex_);
+            hi = std::max(hi, heldIndex_);
+        }
+    }
+    const ssize_t madeHi = firstMade_ + ssize_t(items_.size()) - 1;
+    if (items_.empty() || hi < firstMade_ || lo > madeHi) {
+        while (!items_.empty()) dropItem(items_.size() - 1);
+        firstMade_ = lo;
+    }
+    while (!items_.empty() && firstMade_ < lo) {
+        dropItem(0);
+        ++firstMade_;
+    }
+    while (!items_.empty() && firstMade_ + ssize_t(items_.size()) - 1 > hi) dropItem(items_.size() - 1);
+    const auto put = [&](Widget* item, ssize_t index) {
+        const Rect b = item->getBoundingBox();
+        item->setPosition(item->getPosition() + (slotRect(index).origin - b.origin));
+    };
+    while (firstMade_ > lo) {
+        Widget* item = makeItem(firstMade_ - 1);
+        if (!item) return;
+        put(item, firstMade_ - 1);
+        items_.insert(items_.begin(), item);
+        --firstMade_;
+    }
+    while (firstMade_ + ssize_t(items_.size()) - 1 < hi) {
+        const ssize_t index = firstMade_ + ssize_t(items_.size());
+        Widget* item = makeItem(index);
+        if (!item) return;
+        put(item, index);
+        items_.push_back(item);
+    }
+}
+
 Size ListView::getInnerContainerSize() const { return inner_->getContentSize(); }
 Vec2 ListView::getInnerContainerPosition() const { return inner_->getPosition(); }
 
 void ListView::setInnerContainerPosition(const Vec2& p) {
     inner_->setPosition(p);
+    fillView();
     fireScroll(ScrollEventType::SCROLLING);
 }
 
@@ -181,6 +338,7 @@ void ListView::setOffset(float value) {
     const Vec2 p = inner_->getPosition();
     if (axis(p) == value) return;
     inner_->setPosition(horizontal() ? Vec2(value, p.y) : Vec2(p.x, value));
+    fillView();
     scrollBarAlpha_ = 1;
     fireScroll(ScrollEventType::SCROLLING);
 }
@@ -197,9 +355,10 @@ bool ListView::isAutoScrolling() const {
 
 void ListView::jumpToItem(ssize_t index, const Vec2& positionRatioInView, const Vec2& itemAnchor) {
     doLayout();
+    if (index < 0 || index >= getItemCount()) return;
     Widget* item = getItem(index);
-    if (!item) return;
-    const Rect b = item->getBoundingBox();
+    const Rect b = maker_ ? slotRect(index) : item ? item->getBoundingBox() : Rect();
+    if (!maker_ && !item) return;
     const Vec2 itemPoint(b.origin.x + b.size.width * itemAnchor.x, b.origin.y + b.size.height * itemAnchor.y);
     const Size view = getContentSize();
     const Vec2 wanted(view.width * positionRatioInView.x, view.height * positionRatioInView.y);
@@ -254,7 +413,7 @@ void ListView::jumpToRight() {
 ssize_t ListView::itemIndexAtWorld(const Vec2& worldPoint) const {
     const Vec2 p = inner_->convertToNodeSpace(worldPoint);
     for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i]->isVisible() && items_[i]->getBoundingBox().containsPoint(p)) return ssize_t(i);
+        if (items_[i]->isVisible() && items_[i]->getBoundingBox().containsPoint(p)) return firstMade_ + ssize_t(i);
     return -1;
 }
 
@@ -283,6 +442,7 @@ void ListView::handlePress(const Vec2& worldPoint, Widget* sender) {
     dragging_ = true;
     moved_ = false;
     pressSender_ = sender;
+    heldIndex_ = maker_ && sender ? itemHolding(sender) : -1;
     dragStart_ = lastPoint_ = worldPoint;
     samples_.clear();
     samples_.push_back({nowSeconds(), offset()});
@@ -328,6 +488,7 @@ void ListView::handleRelease(const Vec2& worldPoint, bool cancelled) {
     dragTouch_ = -1;
     const bool tap = !moved_ && !cancelled && pressIndex_ >= 0 && itemIndexAtWorld(worldPoint) == pressIndex_;
     pressSender_ = nullptr;
+    heldIndex_ = -1;
     if (moved_ && inertia_ && samples_.size() >= 2) {
         const double now = nowSeconds();
         // Only recent motion counts: a finger that rested before lifting leaves no speed.
@@ -398,6 +559,7 @@ void ListView::onExit() {
     // A drag in progress never ends once the list has left the scene.
     dragging_ = false;
     pressSender_ = nullptr;
+    heldIndex_ = -1;
     dragTouch_ = -1;
     Layout::onExit();
 }

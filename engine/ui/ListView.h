@@ -15,6 +15,11 @@ public:
 // A scrolling list of items (widgets). A drag beyond a few points scrolls and never
 // selects; a tap selects the item under the finger. Items are laid out in order along
 // the direction with the item margin between them; the inner container moves.
+//
+// A list is either built (every item added as a node up front) or made on demand
+// (setItemMaker): then only the items in or near the view exist as nodes, made as they
+// come near and dropped once well past, so a list of any length costs what its view
+// shows. Indices, selection, jumps and the scroll extent count every item either way.
 class ListView : public Layout {
 public:
     enum class EventType { ON_SELECTED_ITEM_START, ON_SELECTED_ITEM_END };
@@ -23,6 +28,8 @@ public:
     enum class Gravity { LEFT, RIGHT, CENTER_HORIZONTAL, TOP, BOTTOM, CENTER_VERTICAL };
     using ccListViewCallback = std::function<void(Ref* sender, EventType type)>;
     using ccScrollViewCallback = std::function<void(Ref* sender, ScrollEventType type)>;
+    // Makes the item shown at an index; it may return null for an item it cannot make.
+    using ItemMaker = std::function<Widget*(ssize_t index)>;
     // Travel (points) after which a touch is a scroll rather than a tap.
     static constexpr float kScrollThreshold = 10.0f;
     static ListView* create();
@@ -43,13 +50,25 @@ public:
     Vec2 getScrollBarPositionFromCorner() const { return scrollBarOffset_; }
     void setScrollBarColor(const Color3B& c) { scrollBarColor_ = c; }
     void setScrollBarWidth(float w) { scrollBarWidth_ = w; }
+    // Built lists only: a list made on demand refuses custom items.
     void pushBackCustomItem(Widget* item);
     void insertCustomItem(Widget* item, ssize_t index);
+    // Replaces the items by `count` items made on demand by `make`. Every item takes the
+    // size of item 0 (made at once to measure it), so positions are computed, not laid
+    // out one by one. removeItem(i) tells the list that the maker's item i is gone.
+    void setItemMaker(ssize_t count, ItemMaker make);
+    bool isMadeOnDemand() const { return bool(maker_); }
     void removeItem(ssize_t index);
-    void removeLastItem() { removeItem(ssize_t(items_.size()) - 1); }
-    void removeAllItems();
+    void removeLastItem() { removeItem(getItemCount() - 1); }
+    void removeAllItems();  // also turns a list made on demand back into a built one
+    ssize_t getItemCount() const { return maker_ ? itemCount_ : ssize_t(items_.size()); }
+    // The item at `index` while it exists as a node (always in a built list; in a list
+    // made on demand only near the view, e.g. after jumpToItem), else null.
     Widget* getItem(ssize_t index) const;
+    // The items that exist as nodes, in order: all of a built list; in a list made on
+    // demand those from getFirstMadeIndex() on.
     const std::vector<Widget*>& getItems() const { return items_; }
+    ssize_t getFirstMadeIndex() const { return firstMade_; }
     ssize_t getIndex(Widget* item) const;
     // Scrolls at once so that item `index`'s point `itemAnchor` sits at `positionRatioInView`
     // of the view (clamped to the scrollable range).
@@ -90,6 +109,16 @@ protected:
     float offset() const;
     void setOffset(float value);
     ssize_t itemIndexAtWorld(const Vec2& worldPoint) const;
+    // List made on demand: the box of item `index` in the inner container, and the items
+    // made or dropped so that those in or near the view exist.
+    Rect slotRect(ssize_t index) const;
+    void layoutOnDemand();
+    void fillView();
+    Widget* makeItem(ssize_t index);
+    void dropItem(size_t local);
+    // Index of the item holding `node` (the item itself or a widget inside it), or -1.
+    ssize_t itemHolding(const Node* node) const;
+    void placeAcross(Vec2& target, const Size& item, const Size& inner) const;
     void handlePress(const Vec2& worldPoint, Widget* sender);
     void handleMove(const Vec2& worldPoint);
     void handleRelease(const Vec2& worldPoint, bool cancelled);
@@ -105,6 +134,14 @@ protected:
     Color3B scrollBarColor_ = Color3B(52, 65, 87);
     float scrollBarWidth_ = 4;
     std::vector<Widget*> items_;
+    // Made on demand: the maker, how many items there are, the index of items_[0] (items_
+    // always holds a run of consecutive indices), and the size every item has.
+    ItemMaker maker_;
+    ssize_t itemCount_ = 0, firstMade_ = 0;
+    Size itemSize_;
+    // The item whose widget holds the finger: it must stay a node until the touch ends,
+    // or the rest of the touch would never reach the list.
+    ssize_t heldIndex_ = -1;
     Node* inner_ = nullptr;
     ssize_t curSelected_ = -1;
     ccListViewCallback listCallback_;

@@ -31,38 +31,43 @@ bool GameSence10Record::init() {
         &GameSence10Record::selectedItemEvent, &GameSence10Record::selectedItemEventScrollView);
     if (!listView) return false;
 
-    int k = 1;
-    for (const SqliteManager::Row& row : rows) {
-        rowsByPosition[k++] = row;
-        ui::Button* button = ui::Button::create("game10record_listitem.png", "game10record_listitem_light.png");
-        if (!button) continue;
-        button->setScale9Enabled(true);
-        // An item image wider than the list is narrowed along its nine slices, so the
-        // name at the item's left edge stays inside the list.
-        const Size listSize = listView->getContentSize();
-        if (button->getContentSize().width > listSize.width)
-            button->setContentSize(Size(listSize.width, button->getContentSize().height));
-        ui::Layout* panel = ui::Layout::create();
-        if (!panel) continue;
-        Size size = button->getContentSize();
-        panel->setContentSize(size);
-        button->setPosition(Vec2(size.width / 2, size.height / 2));
-        panel->addChild(button);
-        auto found = row.find("record_name");
-        Label* name = Label::createWithSystemFont(found != row.end() ? found->second : "", "Arial", 50);
-        if (name) {
-            name->setTextColor(Color4B(0, 0, 0, 255));
-            name->setScale(0.5f);
-            name->setAnchorPoint(Vec2(0, 0.5f));
-            name->setPosition(Vec2(size.width * 0.03f, size.height * 0.5f));
-            panel->addChild(name);
-        }
-        listView->pushBackCustomItem(panel);
-    }
+    // Years of practice can leave a long history: the list makes only the items near its
+    // view, so opening and leaving cost little more than reading the rows.
+    listView->setItemMaker(ssize_t(rows.size()), [this](ssize_t i) { return makeListItem(rows[size_t(i)]); });
 
     registerTouchAndKeys();
     schedule(2.0f);
     return true;
+}
+
+ui::Widget* GameSence10Record::makeListItem(const SqliteManager::Row& row) const {
+    ui::Button* button = ui::Button::create("game10record_listitem.png", "game10record_listitem_light.png");
+    ui::Layout* panel = ui::Layout::create();
+    if (!button || !panel) return nullptr;
+    button->setScale9Enabled(true);
+    // An item image wider than the list is narrowed along its nine slices, so the
+    // name at the item's left edge stays inside the list.
+    const Size listSize = listView->getContentSize();
+    if (button->getContentSize().width > listSize.width)
+        button->setContentSize(Size(listSize.width, button->getContentSize().height));
+    Size size = button->getContentSize();
+    panel->setContentSize(size);
+    button->setPosition(Vec2(size.width / 2, size.height / 2));
+    panel->addChild(button);
+    auto found = row.find("record_name");
+    Label* name = Label::createWithSystemFont(found != row.end() ? found->second : "", "Arial", 50);
+    if (name) {
+        name->setTextColor(Color4B(0, 0, 0, 255));
+        name->setScale(0.5f);
+        name->setAnchorPoint(Vec2(0, 0.5f));
+        name->setPosition(Vec2(size.width * 0.03f, size.height * 0.5f));
+        panel->addChild(name);
+    }
+    return panel;
+}
+
+const SqliteManager::Row* GameSence10Record::rowAtPosition(int k) const {
+    return k >= 1 && size_t(k) <= rows.size() ? &rows[size_t(k - 1)] : nullptr;
 }
 
 void GameSence10Record::update(float) {}
@@ -70,11 +75,10 @@ void GameSence10Record::update(float) {}
 void GameSence10Record::selectedItemEvent(Ref*, ui::ListView::EventType type) {
     if (type != ui::ListView::EventType::ON_SELECTED_ITEM_END) return;
     playButtonSound();
-    int k = int(listView->getCurSelectedIndex()) + 1;
-    auto found = rowsByPosition.find(k);
-    if (found == rowsByPosition.end()) return;
-    auto id = found->second.find("id");
-    if (id == found->second.end()) return;
+    const SqliteManager::Row* row = rowAtPosition(int(listView->getCurSelectedIndex()) + 1);
+    if (!row) return;
+    auto id = row->find("id");
+    if (id == row->end()) return;
     goTo(Routes::recordDetail(std::atoi(id->second.c_str())), SceneTransition::Fade);
 }
 

@@ -1,7 +1,6 @@
 // The records browser: every stored writing record by name, newest first. Choosing one
 // opens its detail.
 #pragma once
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,9 +23,13 @@ public:
     const std::vector<SqliteManager::Row>& getRows() const { return rows; }
 
 private:
+    eng::ui::Widget* makeListItem(const SqliteManager::Row& row) const;
+    // The row shown at list position k (1-based, in display order): the list shows the
+    // rows in query order, so the rows themselves are the map from position to row.
+    const SqliteManager::Row* rowAtPosition(int k) const;
+
     eng::Sprite* backBtn = nullptr;
     std::unique_ptr<SqliteManager> store;
     std::vector<SqliteManager::Row> rows;
     eng::ui::ListView* listView = nullptr;
-    std::map<int, SqliteManager::Row> rowsByPosition;
 };
