@@ -148,6 +148,7 @@ SDL_Texture* Texture2D::getSDLTextureFor(Renderer* renderer, const Color3B& colo
 namespace {
 
 std::atomic<unsigned long> decodeCount{0};
+unsigned long syncDecodeCount = 0;  // main thread only
 
 // Width and height from a PNG's header; false when the file is not a PNG or too short.
 bool pngSize(SDL_RWops* rw, long long& w, long long& h) {
@@ -200,13 +201,18 @@ struct Request {
     std::function<void(Texture2D*)> callback;
     unsigned generation;
     unsigned long seq;
+    bool keep = true;  // part of the preloaded set (a prefetch is not)
+    // Set by the decoder under the cache's mutex. The pixels go to whoever takes them
+    // first: the request's completion, or a synchronous load of the same file that
+    // would otherwise decode it a second time.
+    bool done = false;
+    SDL_Surface* surface = nullptr;
+    std::string why;
 };
 
 struct Decoded {
     std::shared_ptr<Request> request;
-    SDL_Surface* surface;
     bool duplicate;
-    std::string why;
 };
 
 // Decoding runs on several threads so that a long queue (the loading screen's) takes a
@@ -234,6 +240,9 @@ struct TextureCache::Impl {
     std::deque<Request> queue;
     std::unordered_set<std::string> known;  // cached, or being decoded / on its way to the cache
     std::map<unsigned long, Decoded> finished;  // decoded, waiting for earlier requests
+    // Files a decoder has taken, until their pixels are taken (see Request).
+    std::unordered_map<std::string, std::shared_ptr<Request>> decoding;
+    std::condition_variable decodedOne;
     unsigned long nextSeq = 0, nextPost = 0;
     unsigned busy = 0;
     bool stopping = false;
@@ -270,6 +279,14 @@ struct TextureCache::Impl {
         return t;
     }
 
+    // Drops a request's pixels and its claim on its file. Caller holds mutex.
+    void release(Request& req) {
+        if (req.surface) SDL_FreeSurface(req.surface);
+        req.surface = nullptr;
+        auto it = decoding.find(req.key);
+        if (it != decoding.end() && it->second.get() == &req) decoding.erase(it);
+    }
+
     bool idleNow() const { return queue.empty() && busy == 0 && finished.empty(); }
 
     // Posts every finished result whose predecessors have all been posted. Caller holds mutex.
@@ -280,9 +297,9 @@ struct TextureCache::Impl {
             ++nextPost;
             if (d.request->generation == generation && !stopping) {
                 Director::getInstance()->getScheduler()->performFunctionInMainThread(
-                    [this, d] { complete(*d.request, d.surface, d.duplicate, d.why); });
-            } else if (d.surface) {
-                SDL_FreeSurface(d.surface);
+                    [this, d] { complete(d.request, d.duplicate); });
+            } else {
+                release(*d.request);
             }
         }
     }
@@ -298,29 +315,42 @@ struct TextureCache::Impl {
             // A duplicate of a file that is cached or already being decoded is reported
             // without decoding it again; its completion finds it in the cache.
             const bool duplicate = known.count(req->key) != 0;
-            if (!duplicate && !req->path.empty()) known.insert(req->key);
+            if (!duplicate && !req->path.empty()) {
+                known.insert(req->key);
+                decoding[req->key] = req;
+            }
             lock.unlock();
             std::string why;
             SDL_Surface* surface = duplicate ? nullptr : decode(req->path, &why);
             lock.lock();
             if (!surface && !duplicate) known.erase(req->key);
-            finished[req->seq] = Decoded{req, surface, duplicate, std::move(why)};
+            req->surface = surface;
+            req->why = std::move(why);
+            req->done = true;
+            finished[req->seq] = Decoded{req, duplicate};
             --busy;
             postInOrder();
+            decodedOne.notify_all();
             if (idleNow()) idle.notify_all();
         }
         lock.unlock();
         SDL_TLSCleanup();  // SDL's per-thread error text, made by a failed decode
     }
 
-    void complete(Request& req, SDL_Surface* surface, bool duplicate, const std::string& why) {
+    void complete(const std::shared_ptr<Request>& request, bool duplicate) {
+        Request& req = *request;
+        SDL_Surface* surface = nullptr;
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (req.generation != generation) {  // requested by an app instance that is gone
-                if (surface) SDL_FreeSurface(surface);
+                release(req);
                 return;
             }
+            surface = req.surface;  // null when a synchronous load took the pixels
+            req.surface = nullptr;
+            release(req);
         }
+        const std::string& why = req.why;
         Texture2D* tex = nullptr;
         auto it = textures.find(req.key);
         if (it != textures.end()) {
@@ -352,8 +382,35 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     // A maze builds one sprite per wall from the same picture: a broken one fails once.
     if (impl_->failedBefore(file, path)) return nullptr;
     std::string why;
-    SDL_Surface* s = decode(path, &why);
+    SDL_Surface* s = nullptr;
+    bool fromDecoder = false;
+    {
+        // A file queued for the decoders is not decoded twice: one already taken is
+        // waited for and its pixels taken here; one still queued is claimed, and its
+        // request finds the texture in the cache when its turn comes.
+        std::unique_lock<std::mutex> lock(impl_->mutex);
+        auto it = impl_->decoding.find(file);
+        if (it != impl_->decoding.end()) {
+            std::shared_ptr<Request> req = it->second;
+            impl_->decodedOne.wait(lock, [&] { return req->done; });
+            s = req->surface;
+            why = req->why;
+            req->surface = nullptr;
+            impl_->release(*req);
+            fromDecoder = true;
+        } else {
+            impl_->known.insert(file);
+        }
+    }
+    if (!fromDecoder) {
+        ++syncDecodeCount;
+        s = decode(path, &why);
+    }
     if (!s) {
+        {
+            std::lock_guard<std::mutex> lock(impl_->mutex);
+            impl_->known.erase(file);
+        }
         impl_->failed[file] = fileSignature(path);
         impl_->logMissing(file, why);
         return nullptr;
@@ -362,12 +419,19 @@ Texture2D* TextureCache::addImage(const std::string& file) {
 }
 
 void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture2D*)> callback) {
+    queue(file, std::move(callback), true);
+}
+
+void TextureCache::prefetchImage(const std::string& file) { queue(file, nullptr, false); }
+
+void TextureCache::queue(const std::string& file, std::function<void(Texture2D*)> callback, bool keep) {
     Request req;
     req.key = file;
     req.path = getTextureForKey(file) ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
     if (impl_->failedBefore(file, req.path)) req.path.clear();
     req.callback = std::move(callback);
-    impl_->preloaded.insert(file);
+    req.keep = keep;
+    if (keep) impl_->preloaded.insert(file);
     std::lock_guard<std::mutex> lock(impl_->mutex);
     req.generation = impl_->generation;
     req.seq = impl_->nextSeq++;
@@ -404,6 +468,8 @@ void TextureCache::removeUnusedTextures(unsigned long frame) {
 }
 
 unsigned long TextureCache::getDecodeCount() const { return decodeCount.load(); }
+
+unsigned long TextureCache::getSyncDecodeCount() const { return syncDecodeCount; }
 
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
@@ -452,9 +518,11 @@ void TextureCache::shutdown() {
     }
     for (std::thread& t : decoders) t.join();
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    for (auto& [seq, d] : impl_->finished)
-        if (d.surface) SDL_FreeSurface(d.surface);
+    for (auto& [seq, d] : impl_->finished) impl_->release(*d.request);
     impl_->finished.clear();
+    for (auto& [key, req] : impl_->decoding)
+        if (req->surface) SDL_FreeSurface(req->surface), req->surface = nullptr;
+    impl_->decoding.clear();
     impl_->nextPost = impl_->nextSeq;
     impl_->busy = 0;
     impl_->stopping = false;

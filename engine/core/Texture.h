@@ -69,12 +69,18 @@ private:
 class TextureCache {
 public:
     static TextureCache* getInstance();
-    // Synchronous load; null when the file is missing or unreadable (logged once).
+    // Synchronous load; null when the file is missing or unreadable (logged once). A file
+    // already queued for the decoders is not decoded a second time.
     Texture2D* addImage(const std::string& file);
     // Decodes off the main thread; the callback runs on the main thread exactly once per
     // call, in the order of the calls, with null when the file failed, also for duplicate
     // or already-cached files.
     void addImageAsync(const std::string& file, std::function<void(Texture2D*)> callback);
+    // Decodes a file off the main thread for a screen that is about to load it, without a
+    // report. Unlike the asynchronous loads it is not kept for later screens: once in the
+    // cache it lives as if it had been loaded synchronously. Queued in order with the
+    // asynchronous loads, so it is in the cache when a later request reports.
+    void prefetchImage(const std::string& file);
     Texture2D* getTextureForKey(const std::string& file) const;
     // Drops every texture that only the cache holds and that no lookup returned since
     // `frame` (director frames), except images loaded asynchronously: those are the set a
@@ -88,10 +94,12 @@ public:
     size_t getTextureCount() const;
     void waitForAsyncIdle();  // for tests/benchmarks: blocks until every request is decoded and posted
     unsigned long getDecodeCount() const;  // image files decoded so far (tests)
+    unsigned long getSyncDecodeCount() const;  // of which decoded by the thread that asked (tests)
     void shutdown();          // stops the decoder threads, dropping pending requests
 
 private:
     TextureCache();
+    void queue(const std::string& file, std::function<void(Texture2D*)> callback, bool keep);
     struct Impl;
     std::shared_ptr<Impl> impl_;
 };

@@ -9,6 +9,10 @@ using namespace eng;
 
 int LoadingSence::objNum = Catalogue::kEntries;
 
+namespace {
+const char* const kBackground = "menubg.png";
+}
+
 Scene* LoadingSence::createScene() { return makeSceneWith<LoadingSence>(); }
 
 LoadingSence* LoadingSence::create() { return createAndInit<LoadingSence>(); }
@@ -20,23 +24,15 @@ bool LoadingSence::init() {
     winSize = Director::getInstance()->getWinSize();
     textTable = Configuration::getInstance();
 
-    // The background is decoded at once so it is on screen from the first frame.
-    TextureCache* cache = Director::getInstance()->getTextureCache();
-    Texture2D* bgTexture = cache->addImage("menubg.png");
-    Sprite* bg = bgTexture ? Sprite::createWithTexture(bgTexture) : Sprite::create();
-    if (bg) {
-        bg->setPosition(pct(50, 50));
-        scaleToWindow(bg);
-        addChild(bg, -1);
-    }
-    loadingLabel = addLabel(text("loading"), 30, 50, 55, Color3B::WHITE, 1.0f, 0);
-    progressLabel = addLabel("0%", 30, 50, 45, Color3B::WHITE, 1.0f, 0);
-    // White on the pale morning sky of the background needs the dark rim to be read.
-    outlineLikeTheArt(loadingLabel);
-    outlineLikeTheArt(progressLabel);
-
     totalCount = 111;
     receivedCount = 0;
+
+    // Everything is queued before the labels are set up, so the decoder threads work
+    // while this thread does: first this screen's background, then the menu's own
+    // pictures, so that they are in the cache when the last report hands over.
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    cache->prefetchImage(kBackground);
+    for (const std::string& file : Routes::menuPictures()) cache->prefetchImage(file);
 
     static const char* const singles[] = {
         "btn_exit.png", "btn_fallback.png", "btn_main.png", "btn_next.png", "btn_prev.png", "btn_retry.png",
@@ -65,6 +61,23 @@ bool LoadingSence::init() {
         queueLoad("bh_", n);
     }
     for (int n = 1; n <= 12; ++n) queueLoad("gate", n);
+
+    loadingLabel = addLabel(text("loading"), 30, 50, 55, Color3B::WHITE, 1.0f, 0);
+    progressLabel = addLabel("0%", 30, 50, 45, Color3B::WHITE, 1.0f, 0);
+    // White on the pale morning sky of the background needs the dark rim to be read.
+    outlineLikeTheArt(loadingLabel);
+    outlineLikeTheArt(progressLabel);
+
+    // The background is there before the first frame: this load takes the pixels its
+    // decoder made meanwhile (waiting for them if need be), and the queued request for
+    // the same file reports the texture it made.
+    Texture2D* bgTexture = cache->addImage(kBackground);
+    Sprite* bg = bgTexture ? Sprite::createWithTexture(bgTexture) : Sprite::create();
+    if (bg) {
+        bg->setPosition(pct(50, 50));
+        scaleToWindow(bg);
+        addChild(bg, -1);
+    }
 
     AudioEngine* audio = AudioEngine::getInstance();
     for (const char* effect : {"ef_btn.mp3", "ef_clock.mp3", "ef_gamebtn.mp3", "ef_right.mp3", "ef_wrong.mp3"})

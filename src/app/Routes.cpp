@@ -54,6 +54,7 @@ namespace Routes {
 
 Scene* loading() { return LoadingSence::createScene(); }
 Scene* menu() { return MenuSence::createScene(); }
+std::vector<std::string> menuPictures() { return MenuSence::ownPictures(); }
 Scene* playTimeSettings() { return FangChenMiSetSence::createScene(); }
 Scene* parentReport() { return ParentReportSence::createScene(); }
 

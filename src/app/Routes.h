@@ -4,6 +4,8 @@
 // Each function builds the destination's scene with the arguments given (null when it
 // cannot be built); the caller replaces the running scene with it.
 #pragma once
+#include <string>
+#include <vector>
 
 namespace eng {
 class Scene;
@@ -14,6 +16,8 @@ namespace Routes {
 // Start-up and menu.
 eng::Scene* loading();
 eng::Scene* menu();
+// Files the loading screen decodes ahead for the menu (see MenuSence::ownPictures).
+std::vector<std::string> menuPictures();
 eng::Scene* playTimeSettings();
 // The parent's page (reached from the play-time settings, so behind the parent gate).
 eng::Scene* parentReport();

@@ -31,6 +31,14 @@ Scene* MenuSence::createScene() { return makeSceneWith<MenuSence>(); }
 
 MenuSence* MenuSence::create() { return createAndInit<MenuSence>(); }
 
+std::vector<std::string> MenuSence::ownPictures() {
+    std::vector<std::string> files = {"my_menu_btn.png",        "c_jubao_show_btn.png",      "app_beian_number_bg.png",
+                                      "yszc_base_use.png",      "yszc_base_showprivce.png",  "parentgate_menu_btn_set.png",
+                                      "parentgate_dialog_bg.png", "parentgate_dialog_btn_close.png"};
+    for (int d = 0; d <= 9; ++d) files.push_back("parentgate_num" + std::to_string(d) + ".png");
+    return files;
+}
+
 bool MenuSence::init() {
     if (!SenceBase::init()) return false;
     ActivityLog::get().gameLeft();

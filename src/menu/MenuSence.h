@@ -21,6 +21,10 @@ public:
 
     static eng::Scene* createScene();
     static MenuSence* create();
+    // The pictures the menu and its dialogs show that are not in the loading screen's
+    // list: the loading screen has them decoded beside its own, so the menu does not
+    // decode them itself between the last report and its first frame.
+    static std::vector<std::string> ownPictures();
     bool init() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

@@ -55,6 +55,15 @@ TEST_F(Loading, HandsOverAfterExactly111ReportsAndIgnoresBack) {
     loading->release();
 }
 
+TEST_F(Loading, TheMenuIsBuiltFromPicturesDecodedWhileLoading) {
+    eng::TextureCache* cache = eng::Director::getInstance()->getTextureCache();
+    driver().start();
+    const unsigned long atLoading = cache->getSyncDecodeCount();
+    ASSERT_TRUE(runUntilScreen("MenuSence"));
+    driver().advance(1.0);
+    EXPECT_EQ(cache->getSyncDecodeCount(), atLoading) << "the menu decoded pictures of its own";
+}
+
 TEST(LoadingWithoutArt, EveryImageMissingStillReachesTheMenu) {
     namespace fs = std::filesystem;
     fs::path empty = fs::temp_directory_path() / ("plumtally-noart-" + std::to_string(::getpid()));

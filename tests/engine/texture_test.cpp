@@ -104,6 +104,29 @@ TEST_F(TextureFiles, AsyncLoadsReportOncePerRequestOnTheMainThreadInOrder) {
     EXPECT_EQ(count("corrupt.png"), 1u);
 }
 
+TEST_F(TextureFiles, ASynchronousLoadOfAQueuedFileDecodesItOnceAndItsRequestStillReports) {
+    // Asked for from the last, right after queueing: the last still wait in the queue (and
+    // are claimed), the first are being decoded (and their pixels taken).
+    constexpr int kFiles = 24;
+    for (int i = 0; i < kFiles; ++i)
+        writePng(dir_ / ("q" + std::to_string(i) + ".png"), 256, 256, std::vector<uint32_t>(256 * 256, 0x336699ffu + i));
+    TextureCache* cache = TextureCache::getInstance();
+    const unsigned long before = cache->getDecodeCount();
+    std::vector<Texture2D*> reported(kFiles, nullptr), loaded(kFiles, nullptr);
+    for (int i = 0; i < kFiles; ++i)
+        cache->addImageAsync("q" + std::to_string(i) + ".png", [&reported, i](Texture2D* t) { reported[i] = t; });
+    for (int i = kFiles - 1; i >= 0; --i) loaded[i] = cache->addImage("q" + std::to_string(i) + ".png");
+    cache->waitForAsyncIdle();
+    for (int i = 0; i < 5; ++i) Director::getInstance()->getScheduler()->update(0.025f);
+
+    EXPECT_EQ(cache->getDecodeCount() - before, unsigned(kFiles));
+    for (int i = 0; i < kFiles; ++i) {
+        ASSERT_NE(loaded[i], nullptr) << i;
+        EXPECT_EQ(loaded[i]->getPixelsWide(), 256);
+        EXPECT_EQ(reported[i], loaded[i]) << i;
+    }
+}
+
 TEST_F(TextureFiles, MissingImageGivesAnEmptySprite) {
     testing::internal::CaptureStderr();
     Sprite* s = Sprite::create("absent.png");

@@ -97,12 +97,13 @@ TEST_F(TextureMemory, PixelsAreLetGoOnceTheRendererHasThemAndComeBackForANewRend
 }
 
 TEST_F(TextureMemory, ASceneChangeDropsWhatOnlyTheOldSceneUsed) {
-    for (const char* f : {"old.png", "kept.png", "new.png", "fetched.png", "preloaded.png"})
+    for (const char* f : {"old.png", "kept.png", "new.png", "fetched.png", "preloaded.png", "prefetched.png"})
         writePng(dir_ / f, 4, 4, 0xffffffff);
     HeadlessBackend backend(32, 32, 0);
     Director* d = Director::getInstance();
     d->setRenderer(backend.renderer());
     bool preloaded = false;
+    cache()->prefetchImage("prefetched.png");  // decoded ahead, but not for later scenes
     cache()->addImageAsync("preloaded.png", [&](Texture2D* t) { preloaded = t != nullptr; });
     cache()->waitForAsyncIdle();
 
@@ -112,6 +113,7 @@ TEST_F(TextureMemory, ASceneChangeDropsWhatOnlyTheOldSceneUsed) {
     d->runWithScene(first);
     d->mainLoop(0.025f);
     ASSERT_TRUE(preloaded);
+    ASSERT_NE(cache()->getTextureForKey("prefetched.png"), nullptr);
     Texture2D* held = cache()->getTextureForKey("kept.png");
     held->retain();  // still held by someone after the change
 
@@ -130,6 +132,7 @@ TEST_F(TextureMemory, ASceneChangeDropsWhatOnlyTheOldSceneUsed) {
     EXPECT_NE(cache()->getTextureForKey("new.png"), nullptr);
     EXPECT_NE(cache()->getTextureForKey("fetched.png"), nullptr);
     EXPECT_NE(cache()->getTextureForKey("preloaded.png"), nullptr);
+    EXPECT_EQ(cache()->getTextureForKey("prefetched.png"), nullptr);
     held->release();
 }
 
