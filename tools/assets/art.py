@@ -1,4 +1,4 @@
-"""Drawn art: SVG recipes rasterised by rsvg-convert, with emoji pictures embedded.
+"""Drawn art: SVG recipes rasterised by librsvg, with emoji pictures embedded.
 
 One style everywhere: rounded shapes, soft vertical gradients, a thick dark outline and
 large bold digits, so that every screen looks like part of the same toy box."""
@@ -10,6 +10,7 @@ import os
 import threading
 
 import common
+import raster
 
 INK = "#3b2a55"          # the outline colour of every drawn shape
 FONT = "Noto Sans CJK SC"
@@ -93,13 +94,7 @@ class Svg:
 
 
 def rasterise(svg_text, w, h, target, ctx):
-    svg_path = target + ".svg"
-    common.write_atomic(svg_path, svg_text)
-    try:
-        common.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-f", "png", "-o", target, svg_path])
-    finally:
-        if os.path.exists(svg_path):
-            os.remove(svg_path)
+    raster.render(svg_text, target, size=(w, h))
 
 
 # ---- emoji pictures ----------------------------------------------------------------------

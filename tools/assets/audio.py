@@ -11,6 +11,9 @@ import struct
 import common
 
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+# The sound font is 148 MB; loading only the samples a tune plays (the same samples, so
+# the same sound to the bit) saves most of a short render's time.
+FLUIDSYNTH = ["fluidsynth", "-ni", "-q", "-o", "synth.dynamic-sample-loading=1"]
 RATE = 44100
 
 # espeak-ng settings for small listeners: slow, slightly raised pitch, a softer variant.
@@ -215,15 +218,19 @@ def music(entry, target, ctx):
             reps -= 1
     else:
         reps = 1
-    # One extra pass in front: the loop is cut from the start of the second pass, so its
-    # opening already carries the ringing of the pass before and joins the end seamlessly.
-    midi, _ = tune_midi(meta, bars, reps + 1 if loop else 1)
+    # Two passes: the loop is the second, whose opening already carries the ringing of the
+    # pass before, laid end to end as often as the loop needs. Each pass after the first
+    # would sound the same (the same notes over the same ringing), so the synthesiser
+    # plays it once instead of once for each repeat, and every join, the file's own end
+    # to start included, is the join a longer performance would have.
+    midi, _ = tune_midi(meta, bars, 2 if loop else 1)
     mid, raw, cut = target + ".mid", _tmp(target, "raw"), _tmp(target, "cut")
     try:
         common.write_atomic(mid, midi)
-        common.run(["fluidsynth", "-ni", "-q", "-g", "0.5", "-r", str(RATE), "-F", raw, SOUNDFONT, mid])
+        common.run(FLUIDSYNTH + ["-g", "0.5", "-r", str(RATE), "-F", raw, SOUNDFONT, mid])
         if loop:
-            common.run(["sox", raw, cut, "trim", f"{one:.4f}", f"{reps * one:.4f}", "gain", "-n", "-2"])
+            common.run(["sox", raw, cut, "trim", f"{one:.4f}", f"{one:.4f}", "repeat", str(reps - 1),
+                        "gain", "-n", "-2"])
         else:
             common.run(["sox", raw, cut, "trim", "0", f"{one + 1.0:.4f}", "fade", "0", "-0", "0.6", "gain", "-n", "-2"])
         _encode(cut, target, 96, mono=False)
@@ -243,7 +250,7 @@ def note(entry, target, ctx):
     mid, raw, cut = target + ".mid", _tmp(target, "raw"), _tmp(target, "cut")
     try:
         common.write_atomic(mid, midi)
-        common.run(["fluidsynth", "-ni", "-q", "-g", "0.6", "-r", str(RATE), "-F", raw, SOUNDFONT, mid])
+        common.run(FLUIDSYNTH + ["-g", "0.6", "-r", str(RATE), "-F", raw, SOUNDFONT, mid])
         common.run(["sox", raw, cut, "remix", "-", "trim", "0", "1.4", "fade", "0", "-0", "0.3", "gain", "-n", "-2"])
         _encode(cut, target, 80)
     finally:

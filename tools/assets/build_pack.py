@@ -10,11 +10,13 @@ longest first; on a terminal a counter shows how many are done. A failing recipe
 the file and the tool's message and the build exits non-zero."""
 
 import argparse
+import collections
 import concurrent.futures
 import hashlib
 import json
 import multiprocessing
 import os
+import shutil
 import sys
 import time
 
@@ -75,9 +77,12 @@ def default_jobs():
         return os.cpu_count() or 2
 
 
-# Rough cost of a job by kind when no earlier build timed it: the voices and tunes run
-# several tools each, pictures one. Only the order of the queue depends on it.
-KIND_COST = {"audio": 3.0, "image": 1.0}
+# Rough cost of a job when no earlier build timed it (a build from scratch): the fonts
+# and the tunes are the long jobs and must start first, or one of them starts last and
+# runs alone at the end. Only the order of the queue depends on these.
+RECIPE_COST = {"font": 8.0, "music": 2.0, "contact_sheet": 2.0, "note": 0.4}
+KIND_COST = {"audio": 0.06, "image": 0.06}
+LONG_JOB = 1.0
 
 
 def expected_seconds(out, entry):
@@ -88,7 +93,7 @@ def expected_seconds(out, entry):
             return float(seconds)
     except (OSError, ValueError):
         pass
-    return KIND_COST.get(entry["kind"], 0.5)
+    return RECIPE_COST.get(entry["recipe"], KIND_COST.get(entry["kind"], 0.02))
 
 
 def run_one(entry, ctx, digest):
@@ -109,14 +114,33 @@ def run_one(entry, ctx, digest):
     return entry["name"]
 
 
+def twin_key(entry):
+    """Entries that differ only in their name (the same voice line or button on several
+    screens) make the same file; the key is what they share."""
+    rest = {k: v for k, v in entry.items() if k != "name"}
+    return json.dumps(rest, sort_keys=True) + os.path.splitext(entry["name"])[1]
+
+
+def copy_twin(source, entry, ctx, digest):
+    """Gives a twin the file its first entry was built into, instead of building it again."""
+    started = time.monotonic()
+    target = os.path.join(ctx.out, entry["name"])
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    base, ext = os.path.splitext(target)
+    tmp = base + ".part" + ext
+    shutil.copyfile(os.path.join(ctx.out, source["name"]), tmp)
+    os.replace(tmp, target)
+    write_stamp(ctx.out, entry, digest, round(time.monotonic() - started, 3))
+
+
 # The context of the stage being built, inherited by the forked workers so that each job
 # sends only its entry, not the whole manifest.
 _stage_ctx = None
 
 
 def run_in_worker(entry, digest):
-    """run_one in a worker process; a failure comes back as plain values, since recipe
-    exceptions need not survive pickling."""
+    """run_one in a worker; a failure comes back as plain values, since recipe exceptions
+    need not survive pickling."""
     try:
         run_one(entry, _stage_ctx, digest)
         return None
@@ -143,26 +167,75 @@ class Progress:
             print("\r\033[K", end="", flush=True)
 
 
-def run_stage(entries, ctx, jobs, label):
+def run_stage(entries, ctx, jobs, label, then=None):
+    """Builds the entries that are not up to date. then: an entry that reads every image
+    of the stage (the contact sheet); it joins the queue as soon as the last image is
+    done, so it overlaps the sounds and fonts still running instead of following them."""
     global _stage_ctx
     todo = []
     for e in entries:
         d = job_hash(e, ctx)
         if not up_to_date(ctx.out, e, d):
             todo.append((e, d))
-    # Longest first, so that no long job starts last and runs alone at the end.
-    todo.sort(key=lambda job: -expected_seconds(ctx.out, job[0]))
+    # Longest first, so that no long job starts last and runs alone at the end; among the
+    # short ones the images first, so that the contact sheet, which waits for them all,
+    # starts while the voices are still being made.
+    def order(job):
+        seconds = expected_seconds(ctx.out, job[0])
+        return (-seconds if seconds >= LONG_JOB else 0, job[0]["kind"] != "image", -seconds)
+
+    todo.sort(key=order)
+    first, twins, leaders = {}, {}, []
+    for e, d in todo:
+        key = twin_key(e)
+        if key in first:
+            twins[first[key]].append((e, d))
+        else:
+            first[key] = e["name"]
+            twins[e["name"]] = []
+            leaders.append((e, d))
+    images_left = {e["name"] for e, _ in todo if e["kind"] == "image"}
     failures = []
+    built, considered = len(todo), len(entries)
     progress = Progress(label, len(todo))
-    if todo and ctx.pictures_used is None and jobs > 1 and len(todo) > 1:
+    workers = max(1, min(jobs, len(leaders) + (then is not None)))
+    if ctx.pictures_used is None and jobs > 1:
         # Processes, not threads: much of a recipe is Python (SVG text, hashing, pixel
-        # work), which threads would run one at a time.
-        _stage_ctx = ctx
-        fork = multiprocessing.get_context("fork")
-        with concurrent.futures.ProcessPoolExecutor(max_workers=min(jobs, len(todo)), mp_context=fork) as pool:
-            futs = {pool.submit(run_in_worker, e, d): e for e, d in todo}
-            for fut in concurrent.futures.as_completed(futs):
-                e = futs[fut]
+        # work), which threads would run one at a time. Even a single job runs in a
+        # worker, so that this process never sets up the drawing libraries and then
+        # forks them for a later stage.
+        pool = concurrent.futures.ProcessPoolExecutor(max_workers=workers,
+                                                      mp_context=multiprocessing.get_context("fork"))
+    else:
+        # A picture refresh records every file the recipes read in ctx.pictures_used,
+        # which only threads share.
+        pool = concurrent.futures.ThreadPoolExecutor(max_workers=workers)
+    # The pool is fed a few jobs ahead of its workers rather than all at once, so that a
+    # job added later (the contact sheet) does not queue behind every job of the stage.
+    queue = collections.deque(leaders)
+    _stage_ctx = ctx
+    with pool:
+        pending = {}
+
+        def feed():
+            nonlocal then, built, considered
+            if then is not None and not images_left and not failures:
+                considered += 1
+                d = job_hash(then, ctx)
+                if not up_to_date(ctx.out, then, d):
+                    queue.appendleft((then, d))
+                    progress.total += 1
+                    built += 1
+                then = None
+            while queue and len(pending) < 2 * workers:
+                e, d = queue.popleft()
+                pending[pool.submit(run_in_worker, e, d)] = e
+
+        feed()
+        while pending:
+            done, _ = concurrent.futures.wait(pending, return_when=concurrent.futures.FIRST_COMPLETED)
+            for fut in done:
+                e = pending.pop(fut)
                 try:
                     outcome = fut.result()
                 except Exception as exc:  # a worker that died
@@ -171,22 +244,17 @@ def run_stage(entries, ctx, jobs, label):
                     failures.append((e["name"], common.MissingPicture(outcome[1], ctx.emoji_dir)))
                 elif outcome:
                     failures.append((e["name"], common.RecipeError(outcome[2])))
+                images_left.discard(e["name"])
                 progress.step()
-        _stage_ctx = None
-    elif todo:
-        # A picture refresh records every file the recipes read in ctx.pictures_used,
-        # which only threads share.
-        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-            futs = {pool.submit(run_one, e, ctx, d): e for e, d in todo}
-            for fut in concurrent.futures.as_completed(futs):
-                e = futs[fut]
-                try:
-                    fut.result()
-                except Exception as exc:  # every failure is reported with its file
-                    failures.append((e["name"], exc))
-                progress.step()
+                for twin, d in twins.get(e["name"], []):
+                    if not outcome:
+                        copy_twin(e, twin, ctx, d)
+                    images_left.discard(twin["name"])
+                    progress.step()
+            feed()
+    _stage_ctx = None
     progress.end()
-    print(f"{label}: {len(todo)} built, {len(entries) - len(todo)} up to date")
+    print(f"{label}: {built} built, {considered - built} up to date")
     return failures
 
 
@@ -229,8 +297,10 @@ def main():
     failures = []
     for stage in recipes.STAGES:
         group = [e for e in entries if recipes.stage_of(e) == stage]
-        if group:
-            failures += run_stage(group, ctx, args.jobs, stage)
+        # The contact sheet shows every image, so a partial build leaves it alone.
+        then = recipes.contact_sheet_entry(entries) if stage == recipes.STAGES[-1] and not args.only else None
+        if group or then:
+            failures += run_stage(group, ctx, args.jobs, stage, then)
         if failures:
             break
     if failures:
@@ -239,10 +309,6 @@ def main():
 
     if not args.only:
         manifest_mod.write_expanded(entries, out)
-        failures = run_stage([recipes.contact_sheet_entry(entries)], ctx, args.jobs, "contact sheet")
-        if failures:
-            report(failures, ctx)
-            return 1
     files = [e["name"] for e in entries]
     size = sum(os.path.getsize(os.path.join(out, n)) for n in files)
     print(f"pack: {len(files)} files, {size / 1e6:.1f} MB, {time.time() - start:.1f} s")

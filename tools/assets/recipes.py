@@ -6,12 +6,12 @@ import shutil
 
 import art
 import audio
-import common
 import figures  # noqa: F401  (registers the archer, balloon and hamster recipes)
 import runner  # noqa: F401  (registers the platformer boy's running frames)
 import desktop  # noqa: F401  (registers the program's icon)
 import game580  # noqa: F401  (registers the 580 games' balloons and marks)
 import maps
+import raster
 import scenery  # noqa: F401  (registers the background recipe)
 import sheets   # noqa: F401  (registers the song-sheet and special recipes)
 import textpack
@@ -19,18 +19,18 @@ import textpack
 # Bump when a change of the generator's code should rebuild everything it touches.
 RECIPE_VERSION = "3"
 
-STAGES = ["text", "main", "font"]
+# The text table first, so that a key in two fragments stops the build before the long jobs
+# start; the fonts, which read the same fragments, run with everything else.
+STAGES = ["text", "main"]
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MODULE_OF = {"image": ["art.py", "scenery.py", "sheets.py", "desktop.py", "game580.py", "figures.py", "runner.py"], "audio": ["audio.py"],
+MODULE_OF = {"image": ["raster.py", "art.py", "scenery.py", "sheets.py", "desktop.py", "game580.py", "figures.py", "runner.py"], "audio": ["audio.py"],
              "map": ["maps.py"], "text": ["textpack.py", "desktop.py"], "font": ["textpack.py"]}
 
 
 def stage_of(entry):
     if entry["recipe"] == "strings":
         return "text"
-    if entry["recipe"] == "font":
-        return "font"
     return "main"
 
 
@@ -104,9 +104,4 @@ def contact_sheet(entry, target, ctx):
         parts.append(f'<text x="{x + 75}" y="{y + 138}" font-family="DejaVu Sans" font-size="10.5" '
                      f'text-anchor="middle">{art.esc(label)} {iw}x{ih}</text>')
     parts.append("</svg>")
-    svg_path = os.path.join(ctx.out, ".contact_sheet.svg")
-    common.write_atomic(svg_path, "".join(parts))
-    try:
-        common.run(["rsvg-convert", "-f", "png", "-o", target, svg_path])
-    finally:
-        os.remove(svg_path)
+    raster.render("".join(parts), target, base=ctx.out)

@@ -8,6 +8,7 @@ language must carry exactly the keys of the Chinese table, so a key added in one
 language alone stops the build and says where it is missing. The fonts are
 subset to the characters that the text table and the digit and Latin labels need."""
 
+import contextlib
 import glob
 import os
 import plistlib
@@ -109,12 +110,37 @@ def common_hanzi():
     return "".join(out)
 
 
+@contextlib.contextmanager
+def _outline_bounds_once():
+    """Writing a subset of an outline font measures every glyph's outline three times,
+    for the horizontal and the vertical header and for the font's box, by running its
+    drawing program each time; that was most of a font's build time. The outlines no
+    longer change once the subset is made, so each glyph is measured once here."""
+    from fontTools.misc import psCharStrings
+    cls = psCharStrings.T2CharString
+    measure = cls.calcBounds
+    seen = {}
+
+    def once(self, glyph_set):
+        # Keyed by the object, which is kept alive with its bounds so its id stays its own.
+        hit = seen.get(id(self))
+        if hit is None:
+            hit = seen[id(self)] = (self, measure(self, glyph_set))
+        return hit[1]
+
+    cls.calcBounds = once
+    try:
+        yield
+    finally:
+        cls.calcBounds = measure
+
+
 def build_font(entry, target, ctx):
     from fontTools import subset
     from fontTools.ttLib import TTFont
     src = entry["args"]["source"]
     path, index = (WENKAI, 0) if src == "wenkai" else (NOTO, NOTO_SC_INDEX)
-    font = TTFont(path, fontNumber=index, lazy=False)
+    font = TTFont(path, fontNumber=index)
     opts = subset.Options()
     opts.layout_features = ["*"]
     opts.name_IDs = ["*"]
@@ -126,7 +152,8 @@ def build_font(entry, target, ctx):
         text += common_hanzi()
     sub.populate(text=text)
     sub.subset(font)
-    font.save(target)
+    with _outline_bounds_once():
+        font.save(target)
 
 
 def inputs(entry, ctx):

@@ -1,0 +1,109 @@
+// The pack build's bookkeeping: entries that differ only in their name are made once and
+// copied, every output keeps a stamp, so a second build finds nothing to do, and the
+// subset fonts carry the boxes and side bearings of the outlines they keep.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "tests/packaging/Shell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kRoot = PLUMTALLY_SOURCE_DIR;
+
+// Two labels alike but for their names, a third of their own.
+void writeSources(const fs::path& dir) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "manifest.json") << R"({"entries": [
+      {"name": "one.png", "kind": "image", "recipe": "label", "size": [120, 48], "args": {"text": "12", "color": "green"}},
+      {"name": "sub/two.png", "kind": "image", "recipe": "label", "size": [120, 48], "args": {"text": "12", "color": "green"}},
+      {"name": "three.png", "kind": "image", "recipe": "label", "size": [120, 48], "args": {"text": "3", "color": "blue"}}
+    ]})";
+}
+
+ShellResult buildPack(const fs::path& sources, const fs::path& out) {
+    return shell("/usr/bin/python3 " + quoted(kRoot / "tools/assets/build_pack.py") + " --jobs 3 --sources " +
+                 quoted(sources) + " --out " + quoted(out));
+}
+
+// The count of the "main: N built, M up to date" line.
+int built(const ShellResult& r) {
+    std::smatch m;
+    if (!std::regex_search(r.output, m, std::regex(R"(main: (\d+) built)"))) return -1;
+    return std::stoi(m[1]);
+}
+
+std::string bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST(PackBuild, TwinsAreMadeOnceAndEveryOutputIsStamped) {
+    TempFolder tmp("plumtally-packbuild");
+    writeSources(tmp.path / "src");
+    const fs::path out = tmp.path / "out";
+
+    ShellResult first = buildPack(tmp.path / "src", out);
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(built(first), 4) << first.output;  // three labels and the contact sheet
+    ASSERT_TRUE(fs::exists(out / "sub/two.png"));
+    EXPECT_EQ(bytes(out / "one.png"), bytes(out / "sub/two.png"));
+    EXPECT_NE(bytes(out / "one.png"), bytes(out / "three.png"));
+    EXPECT_TRUE(fs::exists(out / "contact_sheet.png"));
+    for (const auto& e : fs::directory_iterator(out))
+        EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << e.path();
+
+    // The contact sheet read finished pictures and the copy has its own stamp: nothing is
+    // out of date.
+    ShellResult second = buildPack(tmp.path / "src", out);
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(built(second), 0) << second.output;
+
+    // A lost copy is made again on its own; the sheet showing the same picture stays.
+    fs::remove(out / "sub/two.png");
+    ShellResult third = buildPack(tmp.path / "src", out);
+    ASSERT_EQ(third.status, 0) << third.output;
+    EXPECT_EQ(built(third), 1) << third.output;
+    EXPECT_EQ(bytes(out / "one.png"), bytes(out / "sub/two.png"));
+}
+
+TEST(PackBuild, SubsetFontsRecordTheBoxesOfTheirOutlines) {
+    const char* pack = std::getenv("PLUMTALLY_ASSETS");
+    ASSERT_TRUE(pack);
+    // Measures every kept outline afresh and compares with what the font records: the
+    // font's box and the horizontal and vertical headers' extremes.
+    const std::string check = R"(
+import sys
+from fontTools.ttLib import TTFont
+HEADERS = {"hhea": ["minLeftSideBearing", "minRightSideBearing", "xMaxExtent"],
+           "vhea": ["minTopSideBearing", "minBottomSideBearing", "yMaxExtent"]}
+for path in sys.argv[1:]:
+    f = TTFont(path)
+    for tag, fields in HEADERS.items():
+        if tag not in f:
+            continue
+        kept = [getattr(f[tag], n) for n in fields]
+        f[tag].recalc(f)
+        if kept != [getattr(f[tag], n) for n in fields]:
+            print(tag, "differs", path); sys.exit(1)
+    if "CFF " in f:
+        top = f["CFF "].cff.topDictIndex[0]
+        box = list(top.FontBBox)
+        top.recalcFontBBox()
+        if box != list(top.FontBBox):
+            print("font box differs", path, box, top.FontBBox); sys.exit(1)
+    print("ok", path)
+)";
+    const fs::path script = fs::temp_directory_path() / ("plumtally-fontbox-" + std::to_string(getpid()) + ".py");
+    std::ofstream(script) << check;
+    ShellResult r = shell("/usr/bin/python3 " + quoted(script) + " " + quoted(fs::path(pack) / "fonts/fallback.ttf") +
+                          " " + quoted(fs::path(pack) / "fonts/huawenyuanti.ttf"));
+    fs::remove(script);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("ok"), std::string::npos) << r.output;
+}
