@@ -4,14 +4,64 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "engine/core/SoftBlit.h"
 #include "engine/core/Texture.h"
 
 namespace eng {
 
-Renderer::Renderer(SDL_Renderer* sdl, Size windowSize) : sdl_(sdl), windowSize_(windowSize) {
+Renderer::Renderer(SDL_Renderer* sdl, Size windowSize, SDL_Surface* softwareTarget)
+    : sdl_(sdl), windowSize_(windowSize) {
     if (sdl_) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    if (sdl_ && softwareTarget && softwareTarget->format->format == SDL_PIXELFORMAT_RGBA32 &&
+        !SDL_MUSTLOCK(softwareTarget))
+        softwareTarget_ = softwareTarget;
+}
+
+SDL_Texture* Renderer::createTexture(SDL_Surface* pixels) {
+    if (!sdl_ || !pixels) return nullptr;
+    if (!softwareTarget_ || pixels->format->format != SDL_PIXELFORMAT_RGBA32)
+        return SDL_CreateTextureFromSurface(sdl_, pixels);
+    SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
+    }
+    return tex ? tex : SDL_CreateTextureFromSurface(sdl_, pixels);
+}
+
+bool Renderer::drawDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, const double map[6],
+                          const Color3B& color, uint8_t opacity) {
+    if (!softwareTarget_ || targetDepth_ > 0 || !texture->isAntiAlias() || SDL_GetRenderTarget(sdl_)) return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_RGBA32 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(sdl_);  // what SDL holds back lands first, so the order of quads is kept
+
+    SDL_Surface* t = softwareTarget_;
+    softblit::Clip clip{0, 0, t->w, t->h};
+    if (SDL_RenderIsClipEnabled(sdl_)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(sdl_, &c);
+        clip = {std::max(0, c.x), std::max(0, c.y), std::min(t->w, c.x + c.w), std::min(t->h, c.y + c.h)};
+    }
+    const int sourcePitch = pitch / 4;
+    const softblit::Pixels source{static_cast<uint32_t*>(pixels) + size_t(src.y) * sourcePitch + src.x, sourcePitch,
+                                  src.w, src.h};
+    const softblit::Pixels target{static_cast<uint32_t*>(t->pixels), t->pitch / 4, t->w, t->h};
+    const softblit::Tint tint{color.r, color.g, color.b, opacity};
+    softblit::drawQuad(target, clip, source, {map[0], map[1], map[2], map[3], map[4], map[5]}, tint,
+                       !(texture->isOpaque() && opacity == 255));
+    SDL_UnlockTexture(tex);
+    return true;
 }
 
 void Renderer::clear(const Color4B& color) {
@@ -53,6 +103,31 @@ static double visibleArea(const SDL_FRect& r, float W, float H) {
     return w > 0 && h > 0 ? double(w) * h : 0;
 }
 
+namespace {
+
+// Where SDL_RenderCopyExF puts a quad of `w` x `h` texels drawn at `dst`, turned `degrees`
+// clockwise: the software renderer stretches the texture to the whole-pixel size of the
+// rectangle at its truncated corner, then turns that about the rectangle's own centre.
+// Following it keeps a quad exactly where SDL drew it. Its interpolating turn also mirrors
+// one pixel off (onto w - x, not w - 1 - x), which only quarter turns avoid.
+std::array<double, 6> turnedMap(const SDL_FRect& dst, double degrees, bool flipH, bool flipV, int w, int h) {
+    const double x = int(dst.x), y = int(dst.y), fw = int(dst.w), fh = int(dst.h);
+    const double pivotX = dst.w / 2.0, pivotY = dst.h / 2.0;
+    const double rad = degrees * M_PI / 180.0, c = std::cos(rad), s = std::sin(rad);
+    const double mirrorShift = std::fmod(degrees, 90.0) == 0 ? 0 : 1;
+    // Texel (u, v) lands at q = (ax u + bx, ay v + by) in the stretched (and flipped) picture.
+    const double ax = (flipH ? -fw : fw) / w, bx = flipH ? fw + mirrorShift : 0;
+    const double ay = (flipV ? -fh : fh) / h, by = flipV ? fh + mirrorShift : 0;
+    return {c * ax,
+            -s * ay,
+            s * ax,
+            c * ay,
+            x + pivotX + c * (bx - pivotX) - s * (by - pivotY),
+            y + pivotY + s * (bx - pivotX) + c * (by - pivotY)};
+}
+
+}  // namespace
+
 void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTransform& m, const Color3B& color,
                            uint8_t opacity, bool flipX, bool flipY) {
     if (!sdl_ || !texture || opacity == 0) return;
@@ -80,9 +155,20 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
                 flushClear();
         }
         drawnPixels_ += visibleArea(dst, W, H);
+        // A plain copy is a blit SDL does as fast as it can be done; all else is resampled.
+        const bool flipH = (m.a < 0) != flipX, flipV = (m.d < 0) != flipY;
+        const int dx = int(dst.x), dy = int(dst.y), dw = int(dst.w), dh = int(dst.h);
+        if (flipH || flipV || dw != src.w || dh != src.h) {
+            // SDL snaps the rectangle to whole pixels (truncating); so does this, so a
+            // resampled quad sits exactly where SDL's stretch put it.
+            const double sx = double(dw) / src.w, sy = double(dh) / src.h;
+            const double map[6] = {flipH ? -sx : sx, 0, 0, flipV ? -sy : sy, double(flipH ? dx + dw : dx),
+                                   double(flipV ? dy + dh : dy)};
+            if (drawDirect(texture, tex, src, map, color, opacity)) return;
+        }
         int flip = SDL_FLIP_NONE;
-        if ((m.a < 0) != flipX) flip |= SDL_FLIP_HORIZONTAL;
-        if ((m.d < 0) != flipY) flip |= SDL_FLIP_VERTICAL;
+        if (flipH) flip |= SDL_FLIP_HORIZONTAL;
+        if (flipV) flip |= SDL_FLIP_VERTICAL;
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(sdl_, tex, &src, &dst);
         else
@@ -102,11 +188,25 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
         drawnPixels_ += double(dst.w) * dst.h;
         // Counter-clockwise radians in y-up space are clockwise degrees on the y-down target.
         const double angle = -std::atan2(double(m.b), double(m.a)) * 180.0 / M_PI;
+        const bool flipH = flipX, flipV = flipY != mirrored;
+        if (drawDirect(texture, tex, src, turnedMap(dst, angle, flipH, flipV, src.w, src.h).data(), color, opacity))
+            return;
         int flip = SDL_FLIP_NONE;
-        if (flipX) flip |= SDL_FLIP_HORIZONTAL;
-        if (flipY != mirrored) flip |= SDL_FLIP_VERTICAL;
+        if (flipH) flip |= SDL_FLIP_HORIZONTAL;
+        if (flipV) flip |= SDL_FLIP_VERTICAL;
         SDL_RenderCopyExF(sdl_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
         return;
+    }
+    {
+        // Texel (u, v) of the rectangle (y down) is node point (u, h - v) before flips. SDL's
+        // geometry lands half a pixel up and left of the exact map on average; so does this.
+        const double px = flipX ? -1 : 1, qx = flipX ? src.w : 0, py = flipY ? 1 : -1, qy = flipY ? 0 : src.h;
+        const double map[6] = {m.a * px, m.c * py, -m.b * px, -m.d * py, m.a * qx + m.c * qy + m.tx - 0.5,
+                               H - (m.b * qx + m.d * qy + m.ty) - 0.5};
+        if (drawDirect(texture, tex, src, map, color, opacity)) {
+            drawnPixels_ += std::fabs(double(m.a * m.d - m.b * m.c)) * w * h;
+            return;
+        }
     }
     // SDL_RenderGeometry wants texture coordinates inside [0, 1].
     float u0 = clamp01(rect.getMinX() / tw), u1 = clamp01(rect.getMaxX() / tw);

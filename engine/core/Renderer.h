@@ -1,15 +1,19 @@
 // Draws textured quads onto the window or, headless, onto a software-rendered surface;
-// also the target for render textures. Each quad takes the cheapest SDL path that draws
-// it exactly: unturned ones (scaled or mirrored) are copied as rectangles, turned ones of
+// also the target for render textures. Each quad takes the cheapest path that draws it
+// exactly: unturned ones (scaled or mirrored) are copied as rectangles, turned ones of
 // uniform scale are copied turned, and only skewed quads or turned quads of unequal scale
 // go through SDL_RenderGeometry. Textures without a transparent pixel are drawn unblended
-// while their opacity is full.
+// while their opacity is full. On a software-rendered surface every quad that is not a
+// plain 1:1 copy is resampled by the engine itself straight into the surface (SoftBlit.h):
+// SDL would resample it into new surfaces once or twice per frame before blending.
 #pragma once
 #include <string>
 
 #include "engine/core/Types.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
@@ -18,7 +22,9 @@ class Texture2D;
 
 class Renderer {
 public:
-    explicit Renderer(SDL_Renderer* sdl, Size windowSize);
+    // `softwareTarget`: the surface a software renderer draws into, when the caller has it;
+    // quads are then resampled into it directly.
+    explicit Renderer(SDL_Renderer* sdl, Size windowSize, SDL_Surface* softwareTarget = nullptr);
     SDL_Renderer* getSDLRenderer() const { return sdl_; }
     const Size& getWindowSize() const { return windowSize_; }
     void clear(const Color4B& color);
@@ -36,6 +42,9 @@ public:
     void pushTarget(SDL_Texture* target, Size targetSize);
     void popTarget();
     void present();
+    // The renderer-side copy of an image's pixels. Drawing straight into a software target
+    // needs to read them back, so there the texture is made lockable (no extra copy).
+    SDL_Texture* createTexture(SDL_Surface* pixels);
     // Pixels covered by quads since the last beginFrame (destination areas, clipped).
     double drawnPixels() const { return drawnPixels_; }
     // Reads the current target (window or surface) into a PNG file.
@@ -43,8 +52,13 @@ public:
 
 private:
     void flushClear();
+    // Resamples the quad into the software target; false when it cannot (then SDL draws).
+    // `map` takes texel (u, v) of `src` (y down) to the target (y down), as softblit::Map.
+    bool drawDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, const double map[6],
+                    const Color3B& color, uint8_t opacity);
     float targetHeight() const;
     SDL_Renderer* sdl_;
+    SDL_Surface* softwareTarget_ = nullptr;
     bool clearPending_ = false;
     Color4B clearColor_;
     double drawnPixels_ = 0;

@@ -103,7 +103,7 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
     textureOwner_ = nullptr;
     if (!surface_ && !sourcePath_.empty()) surface_ = decode(sourcePath_, nullptr);
     if (!surface_) return nullptr;
-    texture_ = SDL_CreateTextureFromSurface(sdl, surface_);
+    texture_ = renderer->createTexture(surface_);
     if (!texture_) return nullptr;
     textureOwner_ = sdl;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);

@@ -17,7 +17,7 @@ HeadlessBackend::HeadlessBackend(int width, int height, double epochStart)
     AudioEngine::useVirtualPlayer(true);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
-    renderer_ = std::make_unique<Renderer>(sdl_, Size(float(width), float(height)));
+    renderer_ = std::make_unique<Renderer>(sdl_, Size(float(width), float(height)), surface_);
     Director* d = Director::getInstance();
     d->setClock(clock_);
     d->setRenderer(renderer_.get());

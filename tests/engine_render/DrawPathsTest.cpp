@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "PixelProbes.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -36,31 +37,7 @@ Texture2D* markedTexture(bool withHole = false) {
     return Texture2D::createWithSurface(s, "marked");
 }
 
-struct Pixel {
-    int r, g, b;
-};
-
-Pixel pixelAt(SDL_Surface* s, int x, int y) {
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-    return {p[0], p[1], p[2]};
-}
-
-struct Blob {
-    double x = 0, y = 0;
-    int count = 0;
-};
-
-// Centre and size of the pixels of one pure colour.
-Blob blobOf(SDL_Surface* s, bool (*is)(Pixel)) {
-    Blob b;
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x)
-            if (is(pixelAt(s, x, y))) b.x += x, b.y += y, ++b.count;
-    if (b.count) b.x /= b.count, b.y /= b.count;
-    return b;
-}
-bool isRed(Pixel p) { return p.r > 200 && p.g < 60 && p.b < 60; }
-bool isBlue(Pixel p) { return p.b > 200 && p.r < 60 && p.g < 60; }
+using namespace probes;
 
 struct Turn {
     const char* name;

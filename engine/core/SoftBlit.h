@@ -1,0 +1,42 @@
+// Draws a textured quad under any affine map straight into a 32-bit pixel buffer, with
+// bilinear sampling and alpha blending, in one pass. The software renderer scales by
+// resampling into a new surface and turns by resampling that once more into another,
+// then blends the result; for sprites that turn or pulse every frame that is most of the
+// frame. Here each target pixel inside the quad is visited once, its source point found
+// by stepping the inverse map, and pixels whose four texels are all clear are skipped.
+//
+// Pixels are 8-bit R, G, B, A in memory order (SDL_PIXELFORMAT_RGBA32) in both buffers;
+// blending follows SDL's: rgb = src rgb * a + dst rgb * (1 - a), a = a + dst a * (1 - a).
+#pragma once
+#include <cstdint>
+
+namespace eng::softblit {
+
+struct Pixels {
+    uint32_t* data = nullptr;
+    int pitch = 0;  // in pixels
+    int w = 0, h = 0;
+};
+
+// The target rectangle that may be written (clip and target bounds already met).
+struct Clip {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
+};
+
+// Where texel (u, v) of the source (y down, texel (i, j) covering [i, i+1) x [j, j+1))
+// lands on the target (y down): X = a u + b v + e, Y = c u + d v + f.
+struct Map {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+
+struct Tint {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool neutral() const { return (r & g & b & a) == 255; }
+};
+
+// Draws the whole source under `map`: target pixels whose centres fall inside the quad
+// are written, nothing when the quad has no area.
+void drawQuad(const Pixels& target, const Clip& clip, const Pixels& source, const Map& map, const Tint& tint,
+              bool blend);
+
+}  // namespace eng::softblit
