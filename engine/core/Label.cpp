@@ -1,4 +1,4 @@
-// Labels: fonts are resolved once per family and opened once per (file, face, size);
+// Labels: fonts are resolved once per family and opened once per (file, face, outline);
 // each text change is laid out line by line (our own wrapping, so every line can be
 // aligned on its own) and rendered into a fresh RGBA texture that the label owns.
 #include "engine/core/Label.h"
@@ -186,18 +186,22 @@ FontFace resolveFont(const std::string& name, bool isTTF) {
     return resolveFamily(name);
 }
 
-using FontKey = std::tuple<std::string, int, int, int>;  // path, face, size, outline
+using FontKey = std::tuple<std::string, int, int>;  // path, face, outline
+struct OpenFont {
+    TTF_Font* font = nullptr;
+    int size = 0;  // the point size it is set to
+};
 // Opened fonts live until the process ends (or a purge); they are closed then, while
 // SDL_ttf is still initialised.
 struct FontCache {
-    std::map<FontKey, TTF_Font*> fonts;
+    std::map<FontKey, OpenFont> fonts;
     ~FontCache() {
         if (!TTF_WasInit()) return;
-        for (auto& [key, font] : fonts)
-            if (font) TTF_CloseFont(font);
+        for (auto& [key, open] : fonts)
+            if (open.font) TTF_CloseFont(open.font);
     }
 };
-std::map<FontKey, TTF_Font*>& fontCache() {
+std::map<FontKey, OpenFont>& fontCache() {
     static FontCache cache;
     return cache.fonts;
 }
@@ -238,23 +242,33 @@ const MappedFile* mapFontFile(const std::string& path) {
     return slot.data ? &slot : nullptr;
 }
 
-// An outlined face is a font instance of its own: switching the outline of a shared
-// instance would flush its glyph cache on every label that draws with it.
+// The font at `size`, valid until the next call for the same face and outline. One
+// instance serves every size: a face of a large CJK font costs about 2 MB of tables
+// however small it is drawn, so an instance per size would cost megabytes per size a
+// screen uses. A size change only empties that instance's glyph cache. An outlined face
+// is an instance of its own, since a label draws with both at once.
 TTF_Font* openFont(const FontFace& face, int size, int outline = 0) {
     if (face.path.empty()) return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         warnOnce(std::string("TTF_Init failed: ") + TTF_GetError());
         return nullptr;
     }
-    const FontKey key{face.path, face.index, size, outline};
+    const FontKey key{face.path, face.index, outline};
     auto& cache = fontCache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.find(key); it != cache.end()) {
+        OpenFont& open = it->second;
+        if (open.font && open.size != size) {
+            if (TTF_SetFontSize(open.font, size) != 0) return nullptr;
+            open.size = size;
+        }
+        return open.font;
+    }
     TTF_Font* font = nullptr;
     if (const MappedFile* file = mapFontFile(face.path))
         font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(file->data, int(file->size)), 1, size, face.index);
     if (!font) warnOnce("cannot open " + face.path + ": " + TTF_GetError());
     if (font && outline > 0) TTF_SetFontOutline(font, outline);
-    cache[key] = font;  // a failure is remembered too, so it is not retried per frame
+    cache[key] = OpenFont{font, size};  // a failure is remembered too, so it is not retried per frame
     return font;
 }
 
@@ -465,8 +479,8 @@ std::string Label::resolveSystemFont(const std::string& family, int* faceIndex) 
 }
 
 void Label::purgeFontCache() {
-    for (auto& [key, font] : fontCache())
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, open] : fontCache())
+        if (open.font) TTF_CloseFont(open.font);
     fontCache().clear();
 }
 

@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <sched.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 
 #include <atomic>
@@ -465,6 +468,13 @@ void TextureCache::removeUnusedTextures(unsigned long frame) {
             ++it;
         }
     }
+    // Pictures are large blocks amid small ones, many of them allocated by the decoder
+    // threads: once freed (here, or with the scene that was left), the allocator keeps
+    // their pages unless asked to give them back, and the resident size would stay that
+    // of the busiest screen so far.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 unsigned long TextureCache::getDecodeCount() const { return decodeCount.load(); }
