@@ -66,30 +66,74 @@ struct Inverse {
 };
 
 #if defined(__SSE2__)
-// One sample and its blend in SIMD: the two rows of the 2 x 2 texel block are weighted in
-// 16-bit lanes, then the two columns, then the result is put over the target pixel.
-inline uint32_t sampleOver(const uint32_t* row0, const uint32_t* row1, int x0, int fx, int fy, uint32_t dst,
-                           bool blend) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + x0)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + x0)), zero);
-    __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
-                              _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy))));
-    v = _mm_srli_epi16(v, 8);
-    const short nfx = short(256 - fx), f = short(fx);
-    v = _mm_mullo_epi16(v, _mm_set_epi16(f, f, f, f, nfx, nfx, nfx, nfx));
-    v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);  // low four lanes: R G B A
-    if (!blend) return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-    const int a = _mm_extract_epi16(v, 3);
-    if (a == 0) return dst;
-    if (a == 255) return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-    // rgb = s a + d (255 - a), alpha = 255 a + d (255 - a); then / 255.
-    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(dst)), zero);
-    const __m128i s = _mm_insert_epi16(v, 255, 3);
-    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(short(a))),
-                              _mm_mullo_epi16(d, _mm_set1_epi16(short(255 - a))));
-    x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(x, x)));
+// Four neighbouring samples at once, in the same two-channels-per-lane arithmetic as
+// lerp and over above, with 16-bit lanes holding one channel of one pixel each.
+const __m128i kLanes4 = _mm_set1_epi32(int(kLanes));
+
+inline __m128i lerp4(__m128i p, __m128i q, __m128i f, __m128i nf) {
+    const __m128i rb = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(p, kLanes4), nf),
+                                                    _mm_mullo_epi16(_mm_and_si128(q, kLanes4), f)),
+                                      8);
+    const __m128i ag = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(p, 8), nf), _mm_mullo_epi16(_mm_srli_epi16(q, 8), f));
+    return _mm_or_si128(rb, _mm_andnot_si128(kLanes4, ag));
+}
+
+inline __m128i div255x4(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Exact for alpha 0 and 255 as well, so no pixel needs a branch.
+inline __m128i over4(__m128i s, __m128i d) {
+    __m128i a = _mm_srli_epi32(s, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i na = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    const __m128i rb = div255x4(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, kLanes4), a), _mm_mullo_epi16(_mm_and_si128(d, kLanes4), na)));
+    const __m128i sg = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(s, 8), _mm_set1_epi32(0xFF)), _mm_set1_epi32(0x00FF0000));
+    const __m128i ag = div255x4(_mm_add_epi16(_mm_mullo_epi16(sg, a), _mm_mullo_epi16(_mm_srli_epi16(d, 8), na)));
+    return _mm_or_si128(rb, _mm_slli_epi16(ag, 8));
+}
+
+// Weights f and 256 - f of four 16.16 coordinates, each in both 16-bit halves of its lane.
+inline void weights4(int32_t c, int32_t step, __m128i& f, __m128i& nf) {
+    f = _mm_and_si128(_mm_srli_epi32(_mm_setr_epi32(c, c + step, c + 2 * step, c + 3 * step), 8), _mm_set1_epi32(0xFF));
+    f = _mm_or_si128(f, _mm_slli_epi32(f, 16));
+    nf = _mm_sub_epi16(_mm_set1_epi16(256), f);
+}
+
+// The left and right texels of four pairs read at p[0..3].
+inline void pairs4(const uint32_t* const p[4], __m128i& left, __m128i& right) {
+    const __m128 lo = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[0])),
+                                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[1]))));
+    const __m128 hi = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[2])),
+                                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[3]))));
+    left = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
+    right = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// Four target pixels whose 2 x 2 blocks all lie inside the source.
+template <bool kBlend>
+inline void four(const Pixels& src, int32_t uf, int32_t vf, int32_t du, int32_t dv, uint32_t* out) {
+    const uint32_t* top[4];
+    const uint32_t* bottom[4];
+    for (int k = 0; k < 4; ++k) {
+        top[k] = src.data + size_t((vf + k * dv) >> 16) * src.pitch + ((uf + k * du) >> 16);
+        bottom[k] = top[k] + src.pitch;
+    }
+    __m128i tl, tr, bl, br;
+    pairs4(top, tl, tr);
+    pairs4(bottom, bl, br);
+    if (kBlend) {
+        const __m128i alpha = _mm_srli_epi32(_mm_or_si128(_mm_or_si128(tl, tr), _mm_or_si128(bl, br)), 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) return;  // all clear
+    }
+    __m128i fx, nfx, fy, nfy;
+    weights4(uf, du, fx, nfx);
+    weights4(vf, dv, fy, nfy);
+    __m128i c = lerp4(lerp4(tl, tr, fx, nfx), lerp4(bl, br, fx, nfx), fy, nfy);
+    __m128i* at = reinterpret_cast<__m128i*>(out);
+    if (kBlend) c = over4(c, _mm_loadu_si128(at));
+    _mm_storeu_si128(at, c);
 }
 #endif
 
@@ -101,6 +145,11 @@ void fill(const Pixels& target, const Pixels& src, const Inverse& inv, int bx0, 
     const int lastX = std::max(0, src.w - 2), lastY = std::max(0, src.h - 2);
     const int stepX = src.w > 1 ? 1 : 0, stepY = src.h > 1 ? src.pitch : 0;
     const int32_t du = int32_t(std::lround(inv.ux * 65536)), dv = int32_t(std::lround(inv.vx * 65536));
+    // A sample whose 2 x 2 block lies inside the source needs no clamping.
+    auto inside = [&](int32_t uf, int32_t vf) {
+        return unsigned(uf >> 16) <= unsigned(lastX) && unsigned(vf >> 16) <= unsigned(lastY);
+    };
+    const bool vector = !kTint && stepX && stepY;
     for (int Y = by0; Y < by1; ++Y) {
         const double yc = Y + 0.5;
         const double ur = inv.uy * yc + inv.u0 + inv.ux * 0.5, vr = inv.vy * yc + inv.v0 + inv.vx * 0.5;
@@ -113,7 +162,14 @@ void fill(const Pixels& target, const Pixels& src, const Inverse& inv, int bx0, 
         int32_t uf = int32_t(std::lround((ur + inv.ux * xs) * 65536)) - 32768;
         int32_t vf = int32_t(std::lround((vr + inv.vx * xs) * 65536)) - 32768;
         uint32_t* out = target.data + size_t(Y) * target.pitch;
-        for (int X = xs; X < xe; ++X, uf += du, vf += dv) {
+        for (int X = xs; X < xe;) {
+#if defined(__SSE2__)
+            if (vector && X + 4 <= xe && inside(uf, vf) && inside(uf + 3 * du, vf + 3 * dv)) {
+                four<kBlend>(src, uf, vf, du, dv, out + X);
+                X += 4, uf += 4 * du, vf += 4 * dv;
+                continue;
+            }
+#endif
             int x0 = uf >> 16, fx = (uf >> 8) & 0xFF, y0 = vf >> 16, fy = (vf >> 8) & 0xFF;
             if (x0 < 0) x0 = 0, fx = 0;
             if (x0 > lastX) x0 = lastX, fx = stepX ? 256 : 0;
@@ -121,20 +177,16 @@ void fill(const Pixels& target, const Pixels& src, const Inverse& inv, int bx0, 
             if (y0 > lastY) y0 = lastY, fy = stepY ? 256 : 0;
             const uint32_t* row0 = src.data + size_t(y0) * src.pitch;
             const uint32_t* row1 = row0 + stepY;
-            if (kBlend && ((row0[x0] | row0[x0 + stepX] | row1[x0] | row1[x0 + stepX]) >> 24) == 0) continue;
-#if defined(__SSE2__)
-            if (!kTint && stepX) {
-                out[X] = sampleOver(row0, row1, x0, fx, fy, out[X], kBlend);
-                continue;
-            }
-#endif
-            uint32_t c = lerp(lerp(row0[x0], row0[x0 + stepX], fx), lerp(row1[x0], row1[x0 + stepX], fx), fy);
+            const uint32_t p00 = row0[x0], p10 = row0[x0 + stepX], p01 = row1[x0], p11 = row1[x0 + stepX];
+            ++X, uf += du, vf += dv;
+            if (kBlend && ((p00 | p10 | p01 | p11) >> 24) == 0) continue;  // all clear
+            uint32_t c = lerp(lerp(p00, p10, fx), lerp(p01, p11, fx), fy);
             if (kTint) c = tinted(c, tint);
             if (kBlend) {
                 if ((c >> 24) == 0) continue;
-                c = over(c, out[X]);
+                c = over(c, out[X - 1]);
             }
-            out[X] = c;
+            out[X - 1] = c;
         }
     }
 }
