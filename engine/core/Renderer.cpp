@@ -6,18 +6,48 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/SoftBlit.h"
 #include "engine/core/Texture.h"
 
 namespace eng {
 
+namespace {
+std::vector<Renderer*>& liveRenderers() {
+    static std::vector<Renderer*> live;
+    return live;
+}
+}  // namespace
+
 Renderer::Renderer(SDL_Renderer* sdl, Size windowSize, SDL_Surface* softwareTarget)
     : sdl_(sdl), windowSize_(windowSize) {
+    liveRenderers().push_back(this);
     if (sdl_) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     if (sdl_ && softwareTarget && softwareTarget->format->format == SDL_PIXELFORMAT_RGBA32 &&
         !SDL_MUSTLOCK(softwareTarget))
         softwareTarget_ = softwareTarget;
+}
+
+Renderer::~Renderer() {
+    for (ScaledCopy& c : scaled_)
+        if (c.copy) SDL_DestroyTexture(c.copy);
+    auto& live = liveRenderers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void Renderer::forgetTexture(const Texture2D* texture) {
+    for (Renderer* r : liveRenderers()) {
+        auto gone = [&](const ScaledCopy& c) {
+            if (c.texture != texture) return false;
+            if (c.copy) {
+                SDL_DestroyTexture(c.copy);
+                r->scaledBytes_ -= size_t(c.w) * c.h * 4;
+            }
+            return true;
+        };
+        r->scaled_.erase(std::remove_if(r->scaled_.begin(), r->scaled_.end(), gone), r->scaled_.end());
+    }
 }
 
 SDL_Texture* Renderer::createTexture(SDL_Surface* pixels) {
@@ -32,8 +62,7 @@ SDL_Texture* Renderer::createTexture(SDL_Surface* pixels) {
     return tex ? tex : SDL_CreateTextureFromSurface(sdl_, pixels);
 }
 
-bool Renderer::drawDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, const double map[6],
-                          const Color3B& color, uint8_t opacity) {
+bool Renderer::lockSource(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, void*& pixels, int& pitch) {
     if (!softwareTarget_ || targetDepth_ > 0 || !texture->isAntiAlias() || SDL_GetRenderTarget(sdl_)) return false;
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
@@ -41,9 +70,64 @@ bool Renderer::drawDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& 
         access != SDL_TEXTUREACCESS_STREAMING)
         return false;
     if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    return SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+}
+
+bool Renderer::drawScaledCopy(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
+                              bool flipH, bool flipV, const double map[6], const Color3B& color, uint8_t opacity) {
+    if (!softwareTarget_ || dst.w <= 0 || dst.h <= 0) return false;
+    const size_t bytes = size_t(dst.w) * dst.h * 4;
+    if (bytes > kScaledCopyBudget / 2) return false;
+    auto same = [&](const ScaledCopy& c) {
+        return c.texture == texture && c.source == tex && c.srcX == src.x && c.srcY == src.y && c.srcW == src.w &&
+               c.srcH == src.h && c.w == dst.w && c.h == dst.h && c.flipH == flipH && c.flipV == flipV;
+    };
+    auto it = std::find_if(scaled_.begin(), scaled_.end(), same);
+    if (it == scaled_.end()) {
+        // Seen once: a pulsing or moving scale would only churn copies, so wait for a repeat.
+        scaled_.push_back({texture, tex, src.x, src.y, src.w, src.h, dst.w, dst.h, flipH, flipV, nullptr, frame_});
+        return false;
+    }
+    if (!it->copy) {
+        if (it->lastFrame == frame_ || it->lastFrame + 1 < frame_ || scaledBytes_ + bytes > kScaledCopyBudget) {
+            it->lastFrame = frame_;
+            return false;
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!lockSource(texture, tex, src, pixels, pitch)) return false;
+        SDL_Texture* copy = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, dst.w, dst.h);
+        void* out = nullptr;
+        int outPitch = 0;
+        if (!copy || SDL_LockTexture(copy, nullptr, &out, &outPitch) != 0) {
+            if (copy) SDL_DestroyTexture(copy);
+            SDL_UnlockTexture(tex);
+            return false;
+        }
+        std::memset(out, 0, size_t(outPitch) * dst.h);
+        const int sourcePitch = pitch / 4;
+        const softblit::Pixels source{static_cast<uint32_t*>(pixels) + size_t(src.y) * sourcePitch + src.x,
+                                      sourcePitch, src.w, src.h};
+        softblit::drawQuad({static_cast<uint32_t*>(out), outPitch / 4, dst.w, dst.h}, {0, 0, dst.w, dst.h}, source,
+                           {map[0], map[1], map[2], map[3], map[4] - dst.x, map[5] - dst.y}, {}, false);
+        SDL_UnlockTexture(copy);
+        SDL_UnlockTexture(tex);
+        it->copy = copy;
+        scaledBytes_ += bytes;
+    }
+    it->lastFrame = frame_;
+    SDL_SetTextureBlendMode(it->copy, texture->isOpaque() && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(it->copy, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(it->copy, opacity);
+    SDL_RenderCopy(sdl_, it->copy, nullptr, &dst);
+    return true;
+}
+
+bool Renderer::drawDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, const double map[6],
+                          const Color3B& color, uint8_t opacity) {
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    if (!lockSource(texture, tex, src, pixels, pitch)) return false;
     SDL_RenderFlush(sdl_);  // what SDL holds back lands first, so the order of quads is kept
 
     SDL_Surface* t = softwareTarget_;
@@ -72,6 +156,17 @@ void Renderer::clear(const Color4B& color) {
 }
 
 void Renderer::beginFrame(const Color4B& color) {
+    // Copies of quads not drawn in the last two frames are let go.
+    ++frame_;
+    auto stale = [&](const ScaledCopy& c) {
+        if (c.lastFrame + 2 >= frame_) return false;
+        if (c.copy) {
+            SDL_DestroyTexture(c.copy);
+            scaledBytes_ -= size_t(c.w) * c.h * 4;
+        }
+        return true;
+    };
+    scaled_.erase(std::remove_if(scaled_.begin(), scaled_.end(), stale), scaled_.end());
     clearColor_ = color;
     clearPending_ = true;
     drawnPixels_ = 0;
@@ -164,7 +259,9 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
             const double sx = double(dw) / src.w, sy = double(dh) / src.h;
             const double map[6] = {flipH ? -sx : sx, 0, 0, flipV ? -sy : sy, double(flipH ? dx + dw : dx),
                                    double(flipV ? dy + dh : dy)};
-            if (drawDirect(texture, tex, src, map, color, opacity)) return;
+            if (drawScaledCopy(texture, tex, src, SDL_Rect{dx, dy, dw, dh}, flipH, flipV, map, color, opacity) ||
+                drawDirect(texture, tex, src, map, color, opacity))
+                return;
         }
         int flip = SDL_FLIP_NONE;
         if (flipH) flip |= SDL_FLIP_HORIZONTAL;

@@ -8,6 +8,7 @@
 // SDL would resample it into new surfaces once or twice per frame before blending.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Types.h"
 
@@ -25,6 +26,9 @@ public:
     // `softwareTarget`: the surface a software renderer draws into, when the caller has it;
     // quads are then resampled into it directly.
     explicit Renderer(SDL_Renderer* sdl, Size windowSize, SDL_Surface* softwareTarget = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
     SDL_Renderer* getSDLRenderer() const { return sdl_; }
     const Size& getWindowSize() const { return windowSize_; }
     void clear(const Color4B& color);
@@ -45,6 +49,11 @@ public:
     // The renderer-side copy of an image's pixels. Drawing straight into a software target
     // needs to read them back, so there the texture is made lockable (no extra copy).
     SDL_Texture* createTexture(SDL_Surface* pixels);
+    // A texture going away: its scaled copies (below) go with it, in every renderer.
+    static void forgetTexture(const Texture2D* texture);
+    // Bytes held by scaled copies, never more than kScaledCopyBudget.
+    size_t scaledCopyBytes() const { return scaledBytes_; }
+    static constexpr size_t kScaledCopyBudget = 2u << 20;
     // Pixels covered by quads since the last beginFrame (destination areas, clipped).
     double drawnPixels() const { return drawnPixels_; }
     // Reads the current target (window or surface) into a PNG file.
@@ -53,12 +62,31 @@ public:
 private:
     void flushClear();
     // Resamples the quad into the software target; false when it cannot (then SDL draws).
+    // A scaled quad drawn at the same whole-pixel size in consecutive frames (a title, a
+    // label, a resting button) is resampled once into a copy of that size, which is then
+    // blitted 1:1 like any plain quad; a copy not drawn for two frames is let go.
+    bool drawScaledCopy(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, bool flipH,
+                        bool flipV, const double map[6], const Color3B& color, uint8_t opacity);
+    // The pixels of `src` in `tex`, locked; false when they cannot be read.
+    bool lockSource(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, void*& pixels, int& pitch);
     // `map` takes texel (u, v) of `src` (y down) to the target (y down), as softblit::Map.
     bool drawDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, const double map[6],
                     const Color3B& color, uint8_t opacity);
     float targetHeight() const;
     SDL_Renderer* sdl_;
     SDL_Surface* softwareTarget_ = nullptr;
+    struct ScaledCopy {
+        const Texture2D* texture;
+        SDL_Texture* source;
+        int srcX, srcY, srcW, srcH;
+        int w, h;
+        bool flipH, flipV;
+        SDL_Texture* copy;  // null until the quad is drawn at this size a second frame
+        unsigned long lastFrame;
+    };
+    std::vector<ScaledCopy> scaled_;
+    size_t scaledBytes_ = 0;
+    unsigned long frame_ = 0;
     bool clearPending_ = false;
     Color4B clearColor_;
     double drawnPixels_ = 0;

@@ -78,6 +78,7 @@ Texture2D* Texture2D::createWithSDLTexture(SDL_Texture* texture, int w, int h, c
 }
 
 Texture2D::~Texture2D() {
+    Renderer::forgetTexture(this);
     if (texture_ && ownsTexture_) SDL_DestroyTexture(texture_);
     if (surface_) SDL_FreeSurface(surface_);
 }
