@@ -6,12 +6,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include "PixelProbes.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -193,6 +195,75 @@ TEST(Renderer, ResampledQuadsStayInsideTheClipRectangle) {
         EXPECT_EQ(outside, 0);
     }
     tex->release();
+}
+
+}  // namespace
+
+namespace {
+
+// One frame of a scene holding just `sprite`, as the director draws it.
+void frameOf(Renderer* r, Node* root) {
+    r->beginFrame(kBackground);
+    root->visit(r, AffineTransform::IDENTITY, 255);
+    r->present();
+}
+
+TEST(Renderer, AScaleHeldSteadyIsResampledOnceAndItsCopyGoesWithTheScaleOrTheTexture) {
+    HeadlessBackend backend(kW, kH, 0);
+    Renderer* r = backend.renderer();
+    Texture2D* tex = Texture2D::createWithSurface(markedPixels(), "marked");
+    tex->retain();
+    Node* root = Node::create();
+    root->retain();
+    Sprite* s = spriteFor(tex, {"steady", 0, 1.7f, 1.7f, false, false, 200, Color3B(255, 220, 200)});
+    root->addChild(s);
+    const size_t copyBytes = size_t(int(kTexW * 1.7f)) * int(kTexH * 1.7f) * 4;
+
+    frameOf(r, root);  // once: drawn straight, nothing kept
+    EXPECT_EQ(r->scaledCopyBytes(), 0u);
+    SDL_Surface* direct = SDL_DuplicateSurface(backend.surface());
+    frameOf(r, root);  // again at the same size: from a copy, the same picture
+    EXPECT_EQ(r->scaledCopyBytes(), copyBytes);
+    int worst = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Pixel a = pixelAt(direct, x, y), b = pixelAt(backend.surface(), x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    SDL_FreeSurface(direct);
+    EXPECT_LE(worst, 2);
+
+    s->setScale(2.2f);  // a new size: the old copy is let go within two frames
+    for (int f = 0; f < 4; ++f) frameOf(r, root);
+    EXPECT_EQ(r->scaledCopyBytes(), size_t(int(kTexW * 2.2f)) * int(kTexH * 2.2f) * 4);
+
+    root->removeAllChildren();  // the last holder of the texture lets it go, and its copy
+    AutoreleasePool::getInstance()->clear();
+    tex->release();
+    EXPECT_EQ(r->scaledCopyBytes(), 0u);
+    root->release();
+}
+
+TEST(Renderer, ScaledCopiesStayWithinTheirBudget) {
+    HeadlessBackend backend(kW, kH, 0);
+    Renderer* r = backend.renderer();
+    Node* root = Node::create();
+    root->retain();
+    // Forty steady quads of 220 x 220 would take 7.7 MB as copies.
+    for (int i = 0; i < 40; ++i) {
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, uint8_t(i * 6), 90, 200, 160));
+        Sprite* s = Sprite::createWithTexture(Texture2D::createWithSurface(pixels, "square" + std::to_string(i)));
+        s->setPosition(float(i * 4), 60);
+        s->setScale(1.1f);
+        root->addChild(s);
+    }
+    for (int f = 0; f < 4; ++f) frameOf(r, root);
+    EXPECT_GT(r->scaledCopyBytes(), 0u);
+    EXPECT_LE(r->scaledCopyBytes(), Renderer::kScaledCopyBudget);
+    root->release();
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(r->scaledCopyBytes(), 0u);
 }
 
 }  // namespace
