@@ -16,6 +16,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
+#include "engine/platform/SharedLibrary.h"
 #include "engine/storage/FileUtils.h"
 
 namespace eng {
@@ -217,113 +218,175 @@ private:
 // ---- window: SDL_mixer on the sound device ------------------------------------------------
 // SDL_mixer has no per-effect pitch; the pitch argument is accepted and ignored.
 
+// SDL_mixer's functions, from the library opened when the window's sound starts (see
+// SharedLibrary): headless runs play through the virtual player and never open it.
+struct MixerApi {
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_GetChunk) GetChunk = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_LoadMUS_RW) LoadMUS_RW = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_PauseMusic) PauseMusic = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+    decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
+    decltype(&Mix_RewindMusic) RewindMusic = nullptr;
+    decltype(&Mix_SetPanning) SetPanning = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+
+    bool load(SharedLibrary& lib) {
+        return lib.open() &&
+               lib.bind(AllocateChannels, "Mix_AllocateChannels") &&
+               lib.bind(CloseAudio, "Mix_CloseAudio") &&
+               lib.bind(FreeChunk, "Mix_FreeChunk") &&
+               lib.bind(FreeMusic, "Mix_FreeMusic") &&
+               lib.bind(GetChunk, "Mix_GetChunk") &&
+               lib.bind(HaltChannel, "Mix_HaltChannel") &&
+               lib.bind(HaltMusic, "Mix_HaltMusic") &&
+               lib.bind(Init, "Mix_Init") &&
+               lib.bind(LoadMUS_RW, "Mix_LoadMUS_RW") &&
+               lib.bind(LoadWAV_RW, "Mix_LoadWAV_RW") &&
+               lib.bind(OpenAudio, "Mix_OpenAudio") &&
+               lib.bind(Pause, "Mix_Pause") &&
+               lib.bind(PauseMusic, "Mix_PauseMusic") &&
+               lib.bind(PlayChannel, "Mix_PlayChannel") &&
+               lib.bind(PlayMusic, "Mix_PlayMusic") &&
+               lib.bind(Playing, "Mix_Playing") &&
+               lib.bind(PlayingMusic, "Mix_PlayingMusic") &&
+               lib.bind(Quit, "Mix_Quit") &&
+               lib.bind(Resume, "Mix_Resume") &&
+               lib.bind(ResumeMusic, "Mix_ResumeMusic") &&
+               lib.bind(RewindMusic, "Mix_RewindMusic") &&
+               lib.bind(SetPanning, "Mix_SetPanning") &&
+               lib.bind(Volume, "Mix_Volume") &&
+               lib.bind(VolumeMusic, "Mix_VolumeMusic");
+    }
+};
+
 class MixerBackend : public AudioEngine::Backend {
 public:
     MixerBackend() {
+        mix_ = loadOnce<MixerApi>(PLUMTALLY_MIXER_LIBRARY);
+        if (!mix_) {
+            std::fprintf(stderr, "no sound: the sound mixer library is missing\n");
+            return;
+        }
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
             return;
         }
-        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        mix_->Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             std::fprintf(stderr, "no sound device: %s\n", Mix_GetError());
             return;
         }
         open_ = true;
-        Mix_AllocateChannels(kEffectChannels);
+        mix_->AllocateChannels(kEffectChannels);
         channels_.assign(kEffectChannels, Channel{});
     }
     ~MixerBackend() override {
         if (!open_) return;
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
-        for (auto& [path, music] : musics_) Mix_FreeMusic(music);
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix_->HaltChannel(-1);
+        mix_->HaltMusic();
+        for (auto& [path, chunk] : chunks_) mix_->FreeChunk(chunk);
+        for (auto& [path, music] : musics_) mix_->FreeMusic(music);
+        mix_->CloseAudio();
+        mix_->Quit();
     }
 
     void preloadMusic(const std::string& path) override { loadMusic(path); }
     bool playMusic(const std::string& path, bool loop, float volume) override {
         Mix_Music* m = loadMusic(path);
         if (!m) return false;
-        Mix_VolumeMusic(int(clamp01(volume) * MIX_MAX_VOLUME));
+        mix_->VolumeMusic(int(clamp01(volume) * MIX_MAX_VOLUME));
         // One pass is 1 in SDL_mixer's count (0 is taken as 1 too); -1 loops forever.
-        return Mix_PlayMusic(m, loop ? -1 : 1) == 0;
+        return mix_->PlayMusic(m, loop ? -1 : 1) == 0;
     }
     void stopMusic(bool release) override {
         if (!open_) return;
-        Mix_HaltMusic();
+        mix_->HaltMusic();
         if (release) {
-            for (auto& [path, music] : musics_) Mix_FreeMusic(music);
+            for (auto& [path, music] : musics_) mix_->FreeMusic(music);
             musics_.clear();
         }
     }
     void pauseMusic() override {
-        if (open_) Mix_PauseMusic();
+        if (open_) mix_->PauseMusic();
     }
     void resumeMusic() override {
-        if (open_) Mix_ResumeMusic();
+        if (open_) mix_->ResumeMusic();
     }
     void rewindMusic() override {
-        if (open_) Mix_RewindMusic();
+        if (open_) mix_->RewindMusic();
     }
     // Mix_PlayingMusic counts paused music as playing, which is what callers expect.
-    bool musicPlaying() const override { return open_ && Mix_PlayingMusic() != 0; }
+    bool musicPlaying() const override { return open_ && mix_->PlayingMusic() != 0; }
     void setMusicVolume(float v) override {
-        if (open_) Mix_VolumeMusic(int(clamp01(v) * MIX_MAX_VOLUME));
+        if (open_) mix_->VolumeMusic(int(clamp01(v) * MIX_MAX_VOLUME));
     }
 
     unsigned playEffect(const std::string& path, bool loop, float pan, float volume) override {
         Mix_Chunk* chunk = loadChunk(path);
         if (!chunk) return 0;
-        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        int channel = mix_->PlayChannel(-1, chunk, loop ? -1 : 0);
         if (channel < 0) {
             // Every channel busy: the oldest effect gives way.
             int oldest = 0;
             for (int c = 1; c < kEffectChannels; ++c)
                 if (channels_[c].order < channels_[oldest].order) oldest = c;
-            Mix_HaltChannel(oldest);
-            channel = Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
+            mix_->HaltChannel(oldest);
+            channel = mix_->PlayChannel(oldest, chunk, loop ? -1 : 0);
             if (channel < 0) return 0;
         }
         const float p = pan < -1 ? -1 : pan > 1 ? 1 : pan;
         const Uint8 left = Uint8(p > 0 ? 255 * (1 - p) : 255);
         const Uint8 right = Uint8(p < 0 ? 255 * (1 + p) : 255);
-        Mix_SetPanning(channel, left, right);
-        Mix_Volume(channel, int(clamp01(volume) * MIX_MAX_VOLUME));
+        mix_->SetPanning(channel, left, right);
+        mix_->Volume(channel, int(clamp01(volume) * MIX_MAX_VOLUME));
         const unsigned id = nextId_++;
         channels_[channel] = Channel{id, ++counter_};
         return id;
     }
     void stopEffect(unsigned id) override {
-        if (int c = channelOf(id); c >= 0) Mix_HaltChannel(c);
+        if (int c = channelOf(id); c >= 0) mix_->HaltChannel(c);
     }
     void pauseEffect(unsigned id) override {
-        if (int c = channelOf(id); c >= 0) Mix_Pause(c);
+        if (int c = channelOf(id); c >= 0) mix_->Pause(c);
     }
     void resumeEffect(unsigned id) override {
-        if (int c = channelOf(id); c >= 0) Mix_Resume(c);
+        if (int c = channelOf(id); c >= 0) mix_->Resume(c);
     }
     void stopAll() override {
-        if (open_) Mix_HaltChannel(-1);
+        if (open_) mix_->HaltChannel(-1);
     }
     void pauseAll() override {
-        if (open_) Mix_Pause(-1);
+        if (open_) mix_->Pause(-1);
     }
     void resumeAll() override {
-        if (open_) Mix_Resume(-1);
+        if (open_) mix_->Resume(-1);
     }
     void preloadEffect(const std::string& path) override { loadChunk(path); }
     void unloadEffect(const std::string& path) override {
         auto it = chunks_.find(path);
         if (it == chunks_.end()) return;
         for (int c = 0; c < kEffectChannels; ++c)
-            if (Mix_GetChunk(c) == it->second) Mix_HaltChannel(c);
-        Mix_FreeChunk(it->second);
+            if (mix_->GetChunk(c) == it->second) mix_->HaltChannel(c);
+        mix_->FreeChunk(it->second);
         chunks_.erase(it);
     }
-    size_t playingCount() const override { return open_ ? size_t(Mix_Playing(-1)) : 0; }
+    size_t playingCount() const override { return open_ ? size_t(mix_->Playing(-1)) : 0; }
     bool isVirtual() const override { return false; }
 
 private:
@@ -334,14 +397,14 @@ private:
     int channelOf(unsigned id) const {
         if (!open_ || id == 0) return -1;
         for (int c = 0; c < kEffectChannels; ++c)
-            if (channels_[c].id == id && Mix_Playing(c)) return c;
+            if (channels_[c].id == id && mix_->Playing(c)) return c;
         return -1;
     }
     Mix_Chunk* loadChunk(const std::string& path) {
         if (!open_ || path.empty()) return nullptr;
         auto it = chunks_.find(path);
         if (it != chunks_.end()) return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(FileUtils::getInstance()->openFile(path), 1);
+        Mix_Chunk* chunk = mix_->LoadWAV_RW(FileUtils::getInstance()->openFile(path), 1);
         if (!chunk) {
             reportMissing(path, Mix_GetError());
             return nullptr;
@@ -353,7 +416,7 @@ private:
         if (!open_ || path.empty()) return nullptr;
         auto it = musics_.find(path);
         if (it != musics_.end()) return it->second;
-        Mix_Music* m = Mix_LoadMUS_RW(FileUtils::getInstance()->openFile(path), 1);
+        Mix_Music* m = mix_->LoadMUS_RW(FileUtils::getInstance()->openFile(path), 1);
         if (!m) {
             reportMissing(path, Mix_GetError());
             return nullptr;
@@ -362,6 +425,7 @@ private:
         return m;
     }
 
+    const MixerApi* mix_ = nullptr;
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, Mix_Music*> musics_;

@@ -14,10 +14,42 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Scheduler.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace eng::network {
 
 namespace {
+
+// libcurl's functions, from the library opened with the first client (see SharedLibrary):
+// a run that sends nothing never maps it.
+struct CurlApi {
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_global_cleanup) global_cleanup = nullptr;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+
+    bool load(SharedLibrary& lib) {
+        return lib.open() &&
+               lib.bind(easy_cleanup, "curl_easy_cleanup") &&
+               lib.bind(easy_getinfo, "curl_easy_getinfo") &&
+               lib.bind(easy_init, "curl_easy_init") &&
+               lib.bind(easy_perform, "curl_easy_perform") &&
+               lib.bind(easy_setopt, "curl_easy_setopt") &&
+               lib.bind(easy_strerror, "curl_easy_strerror") &&
+               lib.bind(global_cleanup, "curl_global_cleanup") &&
+               lib.bind(global_init, "curl_global_init") &&
+               lib.bind(slist_append, "curl_slist_append") &&
+               lib.bind(slist_free_all, "curl_slist_free_all");
+    }
+};
+
+const CurlApi* loadCurl() { return loadOnce<CurlApi>(PLUMTALLY_CURL_LIBRARY); }
 
 const char* methodName(HttpRequest::Type t) {
     switch (t) {
@@ -88,57 +120,58 @@ struct HttpClient::Impl {
     }
 
     void perform(HttpRequest* request, HttpResponse* response, int connectS, int totalS, const std::string& ca) {
-        CURL* curl = curl_easy_init();
+        const CurlApi* api = loadCurl();
+        CURL* curl = api ? api->easy_init() : nullptr;
         if (!curl) {
             response->error_ = "cannot start a transfer";
             return;
         }
         char errorBuffer[CURL_ERROR_SIZE] = {0};
         curl_slist* headers = nullptr;
-        for (const std::string& h : request->getHeaders()) headers = curl_slist_append(headers, h.c_str());
+        for (const std::string& h : request->getHeaders()) headers = api->slist_append(headers, h.c_str());
         // Bodies go out in one piece; no "100-continue" round trip for large ones.
-        headers = curl_slist_append(headers, "Expect:");
+        headers = api->slist_append(headers, "Expect:");
 
-        curl_easy_setopt(curl, CURLOPT_URL, request->getUrl().c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!ca.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(connectS));
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(totalS));
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response->data_);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        api->easy_setopt(curl, CURLOPT_URL, request->getUrl().c_str());
+        api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        api->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        api->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!ca.empty()) api->easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+        api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(connectS));
+        api->easy_setopt(curl, CURLOPT_TIMEOUT, long(totalS));
+        api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+        api->easy_setopt(curl, CURLOPT_WRITEDATA, &response->data_);
+        api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+        api->easy_setopt(curl, CURLOPT_XFERINFODATA, this);
 
         const std::vector<char>& body = request->getRequestData();
         switch (request->getRequestType()) {
-            case HttpRequest::Type::GET: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
+            case HttpRequest::Type::GET: api->easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
             case HttpRequest::Type::POST:
-                curl_easy_setopt(curl, CURLOPT_POST, 1L);
-                curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-                curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+                api->easy_setopt(curl, CURLOPT_POST, 1L);
+                api->easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+                api->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
                 break;
             case HttpRequest::Type::PUT:
             case HttpRequest::Type::DELETE:
-                curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, methodName(request->getRequestType()));
+                api->easy_setopt(curl, CURLOPT_CUSTOMREQUEST, methodName(request->getRequestType()));
                 if (!body.empty() || request->getRequestType() == HttpRequest::Type::PUT) {
-                    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-                    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+                    api->easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+                    api->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
                 }
                 break;
         }
 
-        const CURLcode rc = curl_easy_perform(curl);
+        const CURLcode rc = api->easy_perform(curl);
         long code = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
         response->code_ = code;
         if (rc != CURLE_OK) {
-            response->error_ = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+            response->error_ = errorBuffer[0] ? errorBuffer : api->easy_strerror(rc);
             response->succeed_ = false;
         } else if (code >= 400) {
             response->error_ = "HTTP status " + std::to_string(code);
@@ -149,8 +182,8 @@ struct HttpClient::Impl {
         if (!response->succeed_)
             std::fprintf(stderr, "%s %s failed: %s\n", methodName(request->getRequestType()), request->getUrl().c_str(),
                          response->error_.c_str());
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
+        api->slist_free_all(headers);
+        api->easy_cleanup(curl);
     }
 
     // A completion waiting in the main-thread queue owns its request and response: when the
@@ -220,7 +253,7 @@ void HttpClient::destroyInstance(double graceSeconds) {
 }
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (const CurlApi* api = loadCurl()) api->global_init(CURL_GLOBAL_DEFAULT);
     if (const char* env = std::getenv("PLUMTALLY_CA_BUNDLE"); env && *env) impl_->caBundle = env;
     impl_->worker = std::thread([this] { impl_->run(); });
 }
@@ -240,7 +273,7 @@ HttpClient::~HttpClient() {
         if (*impl_->pending > 0) --*impl_->pending;
     }
     impl_->queue.clear();
-    curl_global_cleanup();
+    if (const CurlApi* api = loadCurl()) api->global_cleanup();
 }
 
 void HttpClient::send(HttpRequest* request) {

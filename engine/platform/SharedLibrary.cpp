@@ -1,0 +1,25 @@
+#include "engine/platform/SharedLibrary.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace eng {
+
+bool SharedLibrary::open() {
+    if (handle_) return true;
+    // Kept for the rest of the process: what it registered (exit handlers, threads) must
+    // not outlive its code.
+    handle_ = SDL_LoadObject(fileName_.c_str());
+    if (!handle_) std::fprintf(stderr, "plumtally: cannot open %s: %s\n", fileName_.c_str(), SDL_GetError());
+    return handle_ != nullptr;
+}
+
+void* SharedLibrary::symbol(const char* name) {
+    if (!handle_) return nullptr;
+    void* address = SDL_LoadFunction(handle_, name);
+    if (!address) std::fprintf(stderr, "plumtally: %s has no %s\n", fileName_.c_str(), name);
+    return address;
+}
+
+}  // namespace eng
