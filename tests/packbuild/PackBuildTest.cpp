@@ -1,8 +1,13 @@
 // The pack build's bookkeeping: entries that differ only in their name are made once and
-// copied, every output keeps a stamp, so a second build finds nothing to do, and the
-// subset fonts carry the boxes and side bearings of the outlines they keep.
+// copied, every output keeps a stamp, so a second build finds nothing to do; a loop opens
+// with the ringing of its own close; the subset fonts carry the boxes and side bearings
+// of the outlines they keep.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
 #include <fstream>
 #include <regex>
 
@@ -70,6 +75,43 @@ TEST(PackBuild, TwinsAreMadeOnceAndEveryOutputIsStamped) {
     ASSERT_EQ(third.status, 0) << third.output;
     EXPECT_EQ(built(third), 1) << third.output;
     EXPECT_EQ(bytes(out / "one.png"), bytes(out / "sub/two.png"));
+}
+
+// The loudness of count samples from the given one on.
+double rms(const int16_t* s, size_t from, size_t count) {
+    double e = 0;
+    for (size_t i = from; i < from + count; ++i) e += double(s[i]) * s[i];
+    return std::sqrt(e / double(count));
+}
+
+TEST(PackBuild, ALoopOpensWithTheRingingOfItsClose) {
+    // The tune's first bar is silent and its last a held chord of strings, so whatever
+    // sounds at the opening is the ringing of the close carried over the join.
+    TempFolder tmp("plumtally-packbuild-loop");
+    const fs::path src = tmp.path / "src";
+    fs::create_directories(src / "music");
+    std::ofstream(src / "music/seam.notes") << "tempo: 100\n0 0 0 0 | 1 3 5 1' | 5 - - - |\n";
+    std::ofstream(src / "manifest.json") << R"({"entries": [
+      {"name": "bgmusic_seam.mp3", "kind": "audio", "recipe": "music", "args": {"tune": "seam", "program": 48, "seconds": 30}}
+    ]})";
+    ShellResult r = buildPack(src, tmp.path / "out");
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    Mix_Chunk* chunk = Mix_LoadWAV((tmp.path / "out/bgmusic_seam.mp3").c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const size_t n = chunk->alen / sizeof(int16_t);
+    const size_t edge = 2 * 882;  // 20 ms of both channels
+    ASSERT_GT(n, 2 * edge);
+    const double head = rms(s, 0, edge), tail = rms(s, n - edge, edge);
+    Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_Quit();
+    EXPECT_GT(tail, 300.0) << "the held chord should still sound at the close";
+    EXPECT_GT(head, 0.25 * tail) << "the loop opens without the ringing of its close: a gap at every repeat";
 }
 
 TEST(PackBuild, SubsetFontsRecordTheBoxesOfTheirOutlines) {

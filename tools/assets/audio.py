@@ -199,6 +199,9 @@ def tune_midi(meta, bars, repeats):
     return head + _track(mel) + _track(bass), seconds
 
 
+LEAD_IN_SECONDS = 4.0
+
+
 def music(entry, target, ctx):
     a = entry["args"]
     src = os.path.join(ctx.assets, "music", a["tune"] + ".notes")
@@ -218,18 +221,26 @@ def music(entry, target, ctx):
             reps -= 1
     else:
         reps = 1
-    # Two passes: the loop is the second, whose opening already carries the ringing of the
-    # pass before, laid end to end as often as the loop needs. Each pass after the first
-    # would sound the same (the same notes over the same ringing), so the synthesiser
-    # plays it once instead of once for each repeat, and every join, the file's own end
-    # to start included, is the join a longer performance would have.
-    midi, _ = tune_midi(meta, bars, 2 if loop else 1)
+    # The loop is one pass played after the closing bars of the pass before, so that its
+    # opening already carries their ringing and joins the end seamlessly; it is laid end to
+    # end as often as the loop needs. Every pass would sound the same (the same notes over
+    # the same ringing), so the synthesiser plays one instead of one for each repeat, and
+    # every join, the file's own end to start included, is the join a longer performance
+    # would have. The lead-in is longer than any note rings on (under three seconds).
+    lead = bars
+    if loop:
+        for k in range(1, len(bars) + 1):
+            if tune_midi(meta, bars[-k:], 1)[1] >= LEAD_IN_SECONDS:
+                lead = bars[-k:]
+                break
+    start = tune_midi(meta, lead, 1)[1] if loop else 0.0
+    midi, _ = tune_midi(meta, lead + bars if loop else bars, 1)
     mid, raw, cut = target + ".mid", _tmp(target, "raw"), _tmp(target, "cut")
     try:
         common.write_atomic(mid, midi)
         common.run(FLUIDSYNTH + ["-g", "0.5", "-r", str(RATE), "-F", raw, SOUNDFONT, mid])
         if loop:
-            common.run(["sox", raw, cut, "trim", f"{one:.4f}", f"{one:.4f}", "repeat", str(reps - 1),
+            common.run(["sox", raw, cut, "trim", f"{start:.4f}", f"{one:.4f}", "repeat", str(reps - 1),
                         "gain", "-n", "-2"])
         else:
             common.run(["sox", raw, cut, "trim", "0", f"{one + 1.0:.4f}", "fade", "0", "-0", "0.6", "gain", "-n", "-2"])

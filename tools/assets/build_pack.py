@@ -297,8 +297,10 @@ def main():
     failures = []
     for stage in recipes.STAGES:
         group = [e for e in entries if recipes.stage_of(e) == stage]
-        # The contact sheet shows every image, so a partial build leaves it alone.
-        then = recipes.contact_sheet_entry(entries) if stage == recipes.STAGES[-1] and not args.only else None
+        # The contact sheet shows every image, so a partial build (or one without images)
+        # leaves it alone.
+        sheet = stage == recipes.STAGES[-1] and not args.only and any(e["kind"] == "image" for e in entries)
+        then = recipes.contact_sheet_entry(entries) if sheet else None
         if group or then:
             failures += run_stage(group, ctx, args.jobs, stage, then)
         if failures:
