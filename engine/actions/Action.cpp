@@ -121,18 +121,25 @@ struct ActionManager::Impl {
     struct Element {
         std::vector<Action*> actions;  // null entries are removed actions awaiting compaction
         bool paused = false;
+        bool holes = false;  // some entry is null
         int iterating = 0;
     };
     std::unordered_map<Node*, Element> targets;
     std::vector<Node*> order;  // targets in the order they first got an action
+    // Counts insertions into and removals from `targets`: while it stands still, an iterator
+    // into the map stays valid, so a frame need not look each target up after each step.
+    unsigned long reshaped = 0;
+    std::vector<Node*> spare;  // the frame's snapshot of `order`, kept to save an allocation
 
     void compact(Node* target) {
         auto it = targets.find(target);
         if (it == targets.end() || it->second.iterating) return;
         auto& v = it->second.actions;
         v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+        it->second.holes = false;
         if (v.empty()) {
             targets.erase(it);
+            ++reshaped;
             order.erase(std::remove(order.begin(), order.end(), target), order.end());
         }
     }
@@ -154,6 +161,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     auto it = impl_->targets.find(target);
     if (it == impl_->targets.end()) {
         it = impl_->targets.emplace(target, Impl::Element{}).first;
+        ++impl_->reshaped;
         it->second.paused = paused;
         impl_->order.push_back(target);
     }
@@ -169,6 +177,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         if (!a) continue;
         Action* dead = a;
         a = nullptr;
+        it->second.holes = true;
         dead->release();
     }
     impl_->compact(target);
@@ -180,6 +189,7 @@ void ActionManager::removeAction(Action* action) {
         for (Action*& a : el.actions) {
             if (a == action) {
                 a = nullptr;
+                el.holes = true;
                 Node* n = node;
                 action->release();
                 impl_->compact(n);
@@ -196,6 +206,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         if (a && a->getTag() == tag) {
             Action* dead = a;
             a = nullptr;
+            it->second.holes = true;
             dead->release();
             break;
         }
@@ -232,10 +243,21 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     // Snapshot: actions may add targets or remove whole nodes while they run.
-    std::vector<Node*> targets = impl_->order;
+    std::vector<Node*> targets;
+    targets.swap(impl_->spare);
+    targets.assign(impl_->order.begin(), impl_->order.end());
     for (Node* target : targets) {
         auto it = impl_->targets.find(target);
         if (it == impl_->targets.end() || it->second.paused) continue;
+        unsigned long seen = impl_->reshaped;
+        // The element may have been rehashed by actions added to other targets.
+        auto present = [&] {
+            if (impl_->reshaped != seen) {
+                it = impl_->targets.find(target);
+                seen = impl_->reshaped;
+            }
+            return it != impl_->targets.end();
+        };
         // Keep the node alive while its own actions run, even if one removes it.
         target->retain();
         it->second.iterating++;
@@ -244,27 +266,29 @@ void ActionManager::update(float dt) {
             if (!a) continue;
             a->retain();
             a->step(dt);
-            // The element may have been rehashed by actions added to other targets.
-            auto again = impl_->targets.find(target);
-            if (again == impl_->targets.end()) {
+            if (!present()) {
                 a->release();
                 break;
             }
-            it = again;
             if (it->second.actions[i] == a && a->isDone()) {
                 a->stop();
-                it->second.actions[i] = nullptr;
-                a->release();  // the manager's reference
+                if (present() && it->second.actions[i] == a) {
+                    it->second.actions[i] = nullptr;
+                    it->second.holes = true;
+                    a->release();  // the manager's reference
+                }
             }
             a->release();
+            if (!present()) break;
         }
-        auto again = impl_->targets.find(target);
-        if (again != impl_->targets.end()) {
-            again->second.iterating--;
-            impl_->compact(target);
+        if (present()) {
+            it->second.iterating--;
+            if (it->second.holes) impl_->compact(target);
         }
         target->release();
     }
+    targets.clear();
+    impl_->spare.swap(targets);
 }
 
 }  // namespace eng

@@ -152,6 +152,11 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore
 // Whole quarter turns get exact 0 and 1, so a half-turned card is a clean mirror image
 // and a quarter-turned sprite a clean rotation, not a quad sheared by rounding.
 static void sinCos(float degrees, float& s, float& c) {
+    if (degrees == 0) {  // most nodes never turn
+        s = 0;
+        c = 1;
+        return;
+    }
     const float turns = degrees / 90.0f;
     const float whole = std::round(turns);
     if (std::fabs(turns - whole) < 1e-6f) {

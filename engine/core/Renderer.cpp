@@ -233,8 +233,9 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
     const float w = rect.size.width, h = rect.size.height;
     const float H = targetHeight();
     const float W = targetDepth_ > 0 ? targets_[targetDepth_ - 1].size.width : windowSize_.width;
-    const SDL_Rect src{int(std::lround(rect.getMinX())), int(std::lround(rect.getMinY())), int(std::lround(w)),
-                       int(std::lround(h))};
+    // Rounded inline: four calls into libm per quad showed in the frame's profile.
+    auto nearest = [](float v) { return int(v < 0 ? v - 0.5f : v + 0.5f); };
+    const SDL_Rect src{nearest(rect.getMinX()), nearest(rect.getMinY()), nearest(w), nearest(h)};
     if (m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0) {
         // Unturned quads (scaled or mirrored) are copied as rectangles: the software
         // renderer copies those texel for texel, where its geometry path is off by one.
