@@ -95,8 +95,8 @@ inline __m128i over4(__m128i s, __m128i d) {
 }
 
 // Weights f and 256 - f of four 16.16 coordinates, each in both 16-bit halves of its lane.
-inline void weights4(int32_t c, int32_t step, __m128i& f, __m128i& nf) {
-    f = _mm_and_si128(_mm_srli_epi32(_mm_setr_epi32(c, c + step, c + 2 * step, c + 3 * step), 8), _mm_set1_epi32(0xFF));
+inline void weights4(__m128i c, __m128i& f, __m128i& nf) {
+    f = _mm_and_si128(_mm_srli_epi32(c, 8), _mm_set1_epi32(0xFF));
     f = _mm_or_si128(f, _mm_slli_epi32(f, 16));
     nf = _mm_sub_epi16(_mm_set1_epi16(256), f);
 }
@@ -111,15 +111,17 @@ inline void pairs4(const uint32_t* const p[4], __m128i& left, __m128i& right) {
     right = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
-// Four target pixels whose 2 x 2 blocks all lie inside the source.
+// Four target pixels whose 2 x 2 blocks all lie inside the source, at 16.16 coordinates
+// U and V. Offsets y pitch + x come from one multiply-add of 16-bit halves, which holds
+// while the pitch is below 2^15 (pictures are at most 8192 pixels a side).
 template <bool kBlend>
-inline void four(const Pixels& src, int32_t uf, int32_t vf, int32_t du, int32_t dv, uint32_t* out) {
-    const uint32_t* top[4];
-    const uint32_t* bottom[4];
-    for (int k = 0; k < 4; ++k) {
-        top[k] = src.data + size_t((vf + k * dv) >> 16) * src.pitch + ((uf + k * du) >> 16);
-        bottom[k] = top[k] + src.pitch;
-    }
+inline void four(const Pixels& src, __m128i U, __m128i V, uint32_t* out) {
+    const __m128i xy = _mm_or_si128(_mm_slli_epi32(_mm_srai_epi32(U, 16), 16), _mm_srai_epi32(V, 16));
+    const __m128i at = _mm_madd_epi16(xy, _mm_set1_epi32((1 << 16) | src.pitch));
+    const uint32_t* top[4] = {src.data + _mm_cvtsi128_si32(at), src.data + _mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1)),
+                              src.data + _mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2)),
+                              src.data + _mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3))};
+    const uint32_t* bottom[4] = {top[0] + src.pitch, top[1] + src.pitch, top[2] + src.pitch, top[3] + src.pitch};
     __m128i tl, tr, bl, br;
     pairs4(top, tl, tr);
     pairs4(bottom, bl, br);
@@ -128,12 +130,14 @@ inline void four(const Pixels& src, int32_t uf, int32_t vf, int32_t du, int32_t 
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) return;  // all clear
     }
     __m128i fx, nfx, fy, nfy;
-    weights4(uf, du, fx, nfx);
-    weights4(vf, dv, fy, nfy);
+    weights4(U, fx, nfx);
+    weights4(V, fy, nfy);
     __m128i c = lerp4(lerp4(tl, tr, fx, nfx), lerp4(bl, br, fx, nfx), fy, nfy);
-    __m128i* at = reinterpret_cast<__m128i*>(out);
-    if (kBlend) c = over4(c, _mm_loadu_si128(at));
-    _mm_storeu_si128(at, c);
+    __m128i* to = reinterpret_cast<__m128i*>(out);
+    // Four opaque samples cover what is below them; only the rest is blended.
+    if (kBlend && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(c, 24), _mm_set1_epi32(255))) != 0xFFFF)
+        c = over4(c, _mm_loadu_si128(to));
+    _mm_storeu_si128(to, c);
 }
 #endif
 
@@ -149,7 +153,11 @@ void fill(const Pixels& target, const Pixels& src, const Inverse& inv, int bx0, 
     auto inside = [&](int32_t uf, int32_t vf) {
         return unsigned(uf >> 16) <= unsigned(lastX) && unsigned(vf >> 16) <= unsigned(lastY);
     };
-    const bool vector = !kTint && stepX && stepY;
+#if defined(__SSE2__)
+    const bool vector = !kTint && stepX && stepY && src.pitch < (1 << 15);
+    const __m128i stepU = _mm_set1_epi32(4 * du), stepV = _mm_set1_epi32(4 * dv);
+    const __m128i lanesU = _mm_setr_epi32(0, du, 2 * du, 3 * du), lanesV = _mm_setr_epi32(0, dv, 2 * dv, 3 * dv);
+#endif
     for (int Y = by0; Y < by1; ++Y) {
         const double yc = Y + 0.5;
         const double ur = inv.uy * yc + inv.u0 + inv.ux * 0.5, vr = inv.vy * yc + inv.v0 + inv.vx * 0.5;
@@ -162,13 +170,19 @@ void fill(const Pixels& target, const Pixels& src, const Inverse& inv, int bx0, 
         int32_t uf = int32_t(std::lround((ur + inv.ux * xs) * 65536)) - 32768;
         int32_t vf = int32_t(std::lround((vr + inv.vx * xs) * 65536)) - 32768;
         uint32_t* out = target.data + size_t(Y) * target.pitch;
+#if defined(__SSE2__)
+        __m128i U = _mm_add_epi32(_mm_set1_epi32(uf), lanesU), V = _mm_add_epi32(_mm_set1_epi32(vf), lanesV);
+#endif
         for (int X = xs; X < xe;) {
 #if defined(__SSE2__)
             if (vector && X + 4 <= xe && inside(uf, vf) && inside(uf + 3 * du, vf + 3 * dv)) {
-                four<kBlend>(src, uf, vf, du, dv, out + X);
+                four<kBlend>(src, U, V, out + X);
                 X += 4, uf += 4 * du, vf += 4 * dv;
+                U = _mm_add_epi32(U, stepU), V = _mm_add_epi32(V, stepV);
                 continue;
             }
+            // A single pixel: the four lanes move on by one.
+            U = _mm_add_epi32(U, _mm_set1_epi32(du)), V = _mm_add_epi32(V, _mm_set1_epi32(dv));
 #endif
             int x0 = uf >> 16, fx = (uf >> 8) & 0xFF, y0 = vf >> 16, fy = (vf >> 8) & 0xFF;
             if (x0 < 0) x0 = 0, fx = 0;
