@@ -116,10 +116,41 @@ bool Renderer::drawScaledCopy(Texture2D* texture, SDL_Texture* tex, const SDL_Re
         scaledBytes_ += bytes;
     }
     it->lastFrame = frame_;
+    if (copyDirect(texture, it->copy, SDL_Rect{0, 0, dst.w, dst.h}, dst.x, dst.y, color, opacity)) return true;
     SDL_SetTextureBlendMode(it->copy, texture->isOpaque() && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(it->copy, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(it->copy, opacity);
     SDL_RenderCopy(sdl_, it->copy, nullptr, &dst);
+    return true;
+}
+
+void Renderer::clipOfTarget(int clip[4]) const {
+    SDL_Surface* t = softwareTarget_;
+    clip[0] = 0, clip[1] = 0, clip[2] = t->w, clip[3] = t->h;
+    if (SDL_RenderIsClipEnabled(sdl_)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(sdl_, &c);
+        clip[0] = std::max(0, c.x), clip[1] = std::max(0, c.y);
+        clip[2] = std::min(t->w, c.x + c.w), clip[3] = std::min(t->h, c.y + c.h);
+    }
+}
+
+bool Renderer::copyDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, int x, int y,
+                          const Color3B& color, uint8_t opacity) {
+    if (opacity != 255 || color.r != 255 || color.g != 255 || color.b != 255 || texture->isOpaque()) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!lockSource(texture, tex, src, pixels, pitch)) return false;
+    SDL_RenderFlush(sdl_);  // what SDL holds back lands first, so the order of quads is kept
+    SDL_Surface* t = softwareTarget_;
+    int clip[4];
+    clipOfTarget(clip);
+    const int sourcePitch = pitch / 4;
+    softblit::blendCopy({static_cast<uint32_t*>(t->pixels), t->pitch / 4, t->w, t->h},
+                        {clip[0], clip[1], clip[2], clip[3]},
+                        {static_cast<uint32_t*>(pixels) + size_t(src.y) * sourcePitch + src.x, sourcePitch, src.w, src.h},
+                        x, y);
+    SDL_UnlockTexture(tex);
     return true;
 }
 
@@ -131,18 +162,14 @@ bool Renderer::drawDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& 
     SDL_RenderFlush(sdl_);  // what SDL holds back lands first, so the order of quads is kept
 
     SDL_Surface* t = softwareTarget_;
-    softblit::Clip clip{0, 0, t->w, t->h};
-    if (SDL_RenderIsClipEnabled(sdl_)) {
-        SDL_Rect c;
-        SDL_RenderGetClipRect(sdl_, &c);
-        clip = {std::max(0, c.x), std::max(0, c.y), std::min(t->w, c.x + c.w), std::min(t->h, c.y + c.h)};
-    }
+    int clip[4];
+    clipOfTarget(clip);
     const int sourcePitch = pitch / 4;
     const softblit::Pixels source{static_cast<uint32_t*>(pixels) + size_t(src.y) * sourcePitch + src.x, sourcePitch,
                                   src.w, src.h};
     const softblit::Pixels target{static_cast<uint32_t*>(t->pixels), t->pitch / 4, t->w, t->h};
     const softblit::Tint tint{color.r, color.g, color.b, opacity};
-    softblit::drawQuad(target, clip, source, {map[0], map[1], map[2], map[3], map[4], map[5]}, tint,
+    softblit::drawQuad(target, {clip[0], clip[1], clip[2], clip[3]}, source, {map[0], map[1], map[2], map[3], map[4], map[5]}, tint,
                        !(texture->isOpaque() && opacity == 255));
     SDL_UnlockTexture(tex);
     return true;
@@ -267,6 +294,7 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
         int flip = SDL_FLIP_NONE;
         if (flipH) flip |= SDL_FLIP_HORIZONTAL;
         if (flipV) flip |= SDL_FLIP_VERTICAL;
+        if (flip == SDL_FLIP_NONE && copyDirect(texture, tex, src, dx, dy, color, opacity)) return;
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(sdl_, tex, &src, &dst);
         else

@@ -5,7 +5,8 @@
 // go through SDL_RenderGeometry. Textures without a transparent pixel are drawn unblended
 // while their opacity is full. On a software-rendered surface every quad that is not a
 // plain 1:1 copy is resampled by the engine itself straight into the surface (SoftBlit.h):
-// SDL would resample it into new surfaces once or twice per frame before blending.
+// SDL would resample it into new surfaces once or twice per frame before blending. Plain
+// copies that blend are the engine's too; only unblended ones stay with SDL's copy.
 #pragma once
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ private:
     // blitted 1:1 like any plain quad; a copy not drawn for two frames is let go.
     bool drawScaledCopy(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, bool flipH,
                         bool flipV, const double map[6], const Color3B& color, uint8_t opacity);
+    // A plain copy at (x, y) blended by the engine; false when SDL must draw it (a texture
+    // that is not read back, tint, or nothing to blend: SDL's unblended copy is a memcpy).
+    bool copyDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, int x, int y, const Color3B& color,
+                    uint8_t opacity);
+    // The software target's writable rectangle [x0, y0, x1, y1): the clip, if one is set.
+    void clipOfTarget(int clip[4]) const;
     // The pixels of `src` in `tex`, locked; false when they cannot be read.
     bool lockSource(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, void*& pixels, int& pitch);
     // `map` takes texel (u, v) of `src` (y down) to the target (y down), as softblit::Map.

@@ -235,4 +235,27 @@ void drawQuad(const Pixels& target, const Clip& clip, const Pixels& source, cons
         fill<false, false>(target, source, inv, bx0, by0, bx1, by1, tint);
 }
 
+void blendCopy(const Pixels& target, const Clip& clip, const Pixels& source, int x, int y) {
+    if (!target.data || !source.data) return;
+    const int x0 = std::max({clip.x0, 0, x}), x1 = std::min({clip.x1, target.w, x + source.w});
+    const int y0 = std::max({clip.y0, 0, y}), y1 = std::min({clip.y1, target.h, y + source.h});
+    for (int Y = y0; Y < y1; ++Y) {
+        const uint32_t* in = source.data + size_t(Y - y) * source.pitch - x;
+        uint32_t* out = target.data + size_t(Y) * target.pitch;
+        int X = x0;
+#if defined(__SSE2__)
+        const __m128i opaque = _mm_set1_epi32(255);
+        for (; X + 4 <= x1; X += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + X));
+            const __m128i a = _mm_srli_epi32(s, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+            __m128i* to = reinterpret_cast<__m128i*>(out + X);
+            _mm_storeu_si128(to, _mm_movemask_epi8(_mm_cmpeq_epi32(a, opaque)) == 0xFFFF ? s : over4(s, _mm_loadu_si128(to)));
+        }
+#endif
+        for (; X < x1; ++X)
+            if (in[X] >> 24) out[X] = over(in[X], out[X]);
+    }
+}
+
 }  // namespace eng::softblit

@@ -39,4 +39,8 @@ struct Tint {
 void drawQuad(const Pixels& target, const Clip& clip, const Pixels& source, const Map& map, const Tint& tint,
               bool blend);
 
+// Blends the whole source 1:1 over the target with its top left at (x, y), neither
+// scaled nor tinted: what a plain sprite is, done four pixels at a time.
+void blendCopy(const Pixels& target, const Clip& clip, const Pixels& source, int x, int y);
+
 }  // namespace eng::softblit

@@ -154,6 +154,7 @@ TEST_P(ResampledQuads, LandAndBlendWhereSdlDrawsThem) {
 
 const Color3B kWhite(255, 255, 255);
 const Quad kQuads[] = {
+    {"PlainCopy", 0, 1, 1, false, false, 255, kWhite},
     {"ScaledUp", 0, 1.5f, 1.5f, false, false, 255, kWhite},
     {"ShrunkAndMirrored", 0, -0.7f, 0.7f, false, false, 255, kWhite},
     {"StretchedFlippedY", 0, 2.0f, 1.3f, false, true, 255, kWhite},
@@ -173,12 +174,16 @@ TEST(Renderer, ResampledQuadsStayInsideTheClipRectangle) {
     Renderer* r = backend.renderer();
     Texture2D* tex = Texture2D::createWithSurface(markedPixels(), "marked");
     tex->retain();
-    for (float degrees : {0.0f, 25.0f}) {
-        SCOPED_TRACE(degrees);
-        Sprite* s = spriteFor(tex, {"big", degrees, 6, 6, false, false, 255, kWhite});
-        s->setAnchorPoint(Vec2(0.5f, 0.5f));
+    const SDL_Rect clip{20, 10, 60, 50};
+    struct Case {
+        float degrees, scale;
+        int atLeastInside;  // drawn pixels the clip must keep
+    } cases[] = {{0, 6, clip.w * clip.h / 2}, {25, 6, clip.w * clip.h / 2}, {0, 1, 60}};  // the last a plain copy
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees, scale " << c.scale);
+        Sprite* s = spriteFor(tex, {"clipped", c.degrees, c.scale, c.scale, false, false, 255, kWhite});
+        s->setAnchorPoint(Vec2(0.5f, 0.5f));  // at 1:1 it straddles the clip's right and bottom edges
         r->clear(kBackground);
-        const SDL_Rect clip{20, 10, 60, 50};
         SDL_RenderSetClipRect(r->getSDLRenderer(), &clip);
         s->visit(r, AffineTransform::IDENTITY, 255);
         SDL_RenderSetClipRect(r->getSDLRenderer(), nullptr);
@@ -191,7 +196,7 @@ TEST(Renderer, ResampledQuadsStayInsideTheClipRectangle) {
                 const bool in = x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
                 (in ? inside : outside) += drawn;
             }
-        EXPECT_GT(inside, clip.w * clip.h / 2);
+        EXPECT_GT(inside, c.atLeastInside);
         EXPECT_EQ(outside, 0);
     }
     tex->release();
