@@ -135,9 +135,7 @@ void Renderer::clipOfTarget(int clip[4]) const {
     }
 }
 
-bool Renderer::copyDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, int x, int y,
-                          const Color3B& color, uint8_t opacity) {
-    if (opacity != 255 || color.r != 255 || color.g != 255 || color.b != 255 || texture->isOpaque()) return false;
+bool Renderer::openDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, Direct& direct) {
     void* pixels = nullptr;
     int pitch = 0;
     if (!lockSource(texture, tex, src, pixels, pitch)) return false;
@@ -146,31 +144,28 @@ bool Renderer::copyDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& 
     int clip[4];
     clipOfTarget(clip);
     const int sourcePitch = pitch / 4;
-    softblit::blendCopy({static_cast<uint32_t*>(t->pixels), t->pitch / 4, t->w, t->h},
-                        {clip[0], clip[1], clip[2], clip[3]},
-                        {static_cast<uint32_t*>(pixels) + size_t(src.y) * sourcePitch + src.x, sourcePitch, src.w, src.h},
-                        x, y);
+    direct.target = {static_cast<uint32_t*>(t->pixels), t->pitch / 4, t->w, t->h};
+    direct.clip = {clip[0], clip[1], clip[2], clip[3]};
+    direct.source = {static_cast<uint32_t*>(pixels) + size_t(src.y) * sourcePitch + src.x, sourcePitch, src.w, src.h};
+    return true;
+}
+
+bool Renderer::copyDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, int x, int y,
+                          const Color3B& color, uint8_t opacity) {
+    if (opacity != 255 || color.r != 255 || color.g != 255 || color.b != 255 || texture->isOpaque()) return false;
+    Direct d;
+    if (!openDirect(texture, tex, src, d)) return false;
+    softblit::blendCopy(d.target, d.clip, d.source, x, y);
     SDL_UnlockTexture(tex);
     return true;
 }
 
 bool Renderer::drawDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, const double map[6],
                           const Color3B& color, uint8_t opacity) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!lockSource(texture, tex, src, pixels, pitch)) return false;
-    SDL_RenderFlush(sdl_);  // what SDL holds back lands first, so the order of quads is kept
-
-    SDL_Surface* t = softwareTarget_;
-    int clip[4];
-    clipOfTarget(clip);
-    const int sourcePitch = pitch / 4;
-    const softblit::Pixels source{static_cast<uint32_t*>(pixels) + size_t(src.y) * sourcePitch + src.x, sourcePitch,
-                                  src.w, src.h};
-    const softblit::Pixels target{static_cast<uint32_t*>(t->pixels), t->pitch / 4, t->w, t->h};
-    const softblit::Tint tint{color.r, color.g, color.b, opacity};
-    softblit::drawQuad(target, {clip[0], clip[1], clip[2], clip[3]}, source, {map[0], map[1], map[2], map[3], map[4], map[5]}, tint,
-                       !(texture->isOpaque() && opacity == 255));
+    Direct d;
+    if (!openDirect(texture, tex, src, d)) return false;
+    softblit::drawQuad(d.target, d.clip, d.source, {map[0], map[1], map[2], map[3], map[4], map[5]},
+                       {color.r, color.g, color.b, opacity}, !(texture->isOpaque() && opacity == 255));
     SDL_UnlockTexture(tex);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SoftBlit.h"
 #include "engine/core/Types.h"
 
 struct SDL_Rect;
@@ -72,6 +73,13 @@ private:
     // that is not read back, tint, or nothing to blend: SDL's unblended copy is a memcpy).
     bool copyDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, int x, int y, const Color3B& color,
                     uint8_t opacity);
+    // What a direct draw reads and writes: the target, its clip and the source's pixels,
+    // locked (the caller unlocks `tex`) after SDL's queue has been flushed.
+    struct Direct {
+        softblit::Pixels target, source;
+        softblit::Clip clip;
+    };
+    bool openDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, Direct& direct);
     // The software target's writable rectangle [x0, y0, x1, y1): the clip, if one is set.
     void clipOfTarget(int clip[4]) const;
     // The pixels of `src` in `tex`, locked; false when they cannot be read.
