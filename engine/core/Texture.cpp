@@ -83,6 +83,14 @@ Texture2D::~Texture2D() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+void Texture2D::releasePixels() {
+    if (texture_ && ownsTexture_) SDL_DestroyTexture(texture_);
+    if (surface_) SDL_FreeSurface(surface_);
+    texture_ = nullptr;
+    surface_ = nullptr;
+    textureOwner_ = nullptr;
+}
+
 void Texture2D::setAntiAliasTexParameters() {
     antiAlias_ = true;
     if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
@@ -105,7 +113,7 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     textureOwner_ = nullptr;
-    if (!surface_ && !sourcePath_.empty()) surface_ = decode(sourcePath_, nullptr);
+    if (!surface_ && !sourcePath_.empty()) surface_ = TextureCache::getInstance()->pixelsFor(key_, sourcePath_);
     if (!surface_) return nullptr;
     texture_ = renderer->createTexture(surface_);
     if (!texture_) return nullptr;
@@ -205,7 +213,8 @@ struct Request {
     std::function<void(Texture2D*)> callback;
     unsigned generation;
     unsigned long seq;
-    bool keep = true;  // part of the preloaded set (a prefetch is not)
+    bool keep = true;     // part of the preloaded set (a prefetch is not)
+    bool refill = false;  // pixels again for a cached texture that let its own go
     // Set by the decoder under the cache's mutex. The pixels go to whoever takes them
     // first: the request's completion, or a synchronous load of the same file that
     // would otherwise decode it a second time.
@@ -230,6 +239,19 @@ unsigned decoderCount() {
     return std::max(1u, std::min(8u, n > 1 ? n - 1 : 1u));
 }
 
+// Pixel buffers get pages of their own, given back when freed. By default the allocator
+// raises its thresholds each time such a buffer is freed, and from then on carves
+// pictures out of its heaps, one per decoder thread, whose free tops it keeps (a few
+// megabytes per thread) and which malloc_trim does not shrink; fixed thresholds turn
+// that off.
+bool placePicturesApart() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
+    return true;
+}
+
 }  // namespace
 
 struct TextureCache::Impl {
@@ -246,6 +268,7 @@ struct TextureCache::Impl {
     std::map<unsigned long, Decoded> finished;  // decoded, waiting for earlier requests
     // Files a decoder has taken, until their pixels are taken (see Request).
     std::unordered_map<std::string, std::shared_ptr<Request>> decoding;
+    std::unordered_set<std::string> refills;  // cached keys whose pixels are queued again
     std::condition_variable decodedOne;
     unsigned long nextSeq = 0, nextPost = 0;
     unsigned busy = 0;
@@ -270,11 +293,13 @@ struct TextureCache::Impl {
         return it != failed.end() && it->second == fileSignature(path);
     }
 
-    Texture2D* insert(const std::string& key, const std::string& path, SDL_Surface* surface) {
+    // `fetched`: asked for by the running code (a synchronous load), rather than reported
+    // by a decoder, which is no sign that a scene uses it.
+    Texture2D* insert(const std::string& key, const std::string& path, SDL_Surface* surface, bool fetched) {
         Texture2D* t = Texture2D::createWithSurface(surface, key);
         if (!t) return nullptr;
         t->sourcePath_ = path;
-        t->lastFetch_ = Director::getInstance()->getTotalFrames();
+        t->lastFetch_ = fetched ? Director::getInstance()->getTotalFrames() + 1 : 0;
         failed.erase(key);
         t->retain();
         textures[key] = t;
@@ -289,6 +314,20 @@ struct TextureCache::Impl {
         req.surface = nullptr;
         auto it = decoding.find(req.key);
         if (it != decoding.end() && it->second.get() == &req) decoding.erase(it);
+    }
+
+    // Main thread.
+    void enqueue(Request req) {
+        const bool cached = textures.count(req.key) != 0;
+        std::lock_guard<std::mutex> lock(mutex);
+        req.generation = generation;
+        req.seq = nextSeq++;
+        if (cached) known.insert(req.key);
+        if (decoders.empty()) {
+            for (unsigned i = 0, n = decoderCount(); i < n; ++i) decoders.emplace_back([this] { decoderMain(); });
+        }
+        queue.push_back(std::move(req));
+        wake.notify_one();
     }
 
     bool idleNow() const { return queue.empty() && busy == 0 && finished.empty(); }
@@ -318,7 +357,8 @@ struct TextureCache::Impl {
             ++busy;
             // A duplicate of a file that is cached or already being decoded is reported
             // without decoding it again; its completion finds it in the cache.
-            const bool duplicate = known.count(req->key) != 0;
+            // A refill is decoded unless its pixels were wanted (and decoded) meanwhile.
+            const bool duplicate = req->refill ? refills.erase(req->key) == 0 : known.count(req->key) != 0;
             if (!duplicate && !req->path.empty()) {
                 known.insert(req->key);
                 decoding[req->key] = req;
@@ -327,7 +367,7 @@ struct TextureCache::Impl {
             std::string why;
             SDL_Surface* surface = duplicate ? nullptr : decode(req->path, &why);
             lock.lock();
-            if (!surface && !duplicate) known.erase(req->key);
+            if (!surface && !duplicate && !req->refill) known.erase(req->key);
             req->surface = surface;
             req->why = std::move(why);
             req->done = true;
@@ -359,13 +399,18 @@ struct TextureCache::Impl {
         auto it = textures.find(req.key);
         if (it != textures.end()) {
             tex = it->second;
-            if (surface) SDL_FreeSurface(surface);
+            if (surface && !tex->surface_ && !tex->texture_ && tex->sourcePath_ == req.path)
+                tex->surface_ = surface;
+            else if (surface)
+                SDL_FreeSurface(surface);
+        } else if (req.refill) {
+            if (surface) SDL_FreeSurface(surface);  // removed from the cache meanwhile
         } else if (surface) {
-            tex = insert(req.key, req.path, surface);
+            tex = insert(req.key, req.path, surface, false);
         } else if (duplicate && !req.path.empty() && !failedBefore(req.key, req.path)) {
             // The first copy was removed from the cache meanwhile: load it now.
             SDL_Surface* s = decode(req.path, nullptr);
-            tex = s ? insert(req.key, req.path, s) : nullptr;
+            tex = s ? insert(req.key, req.path, s, false) : nullptr;
         }
         if (!tex && !duplicate) failed[req.key] = fileSignature(req.path);
         if (!tex) logMissing(req.key, why);
@@ -419,7 +464,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         impl_->logMissing(file, why);
         return nullptr;
     }
-    return impl_->insert(file, path, s);
+    return impl_->insert(file, path, s, true);
 }
 
 void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture2D*)> callback) {
@@ -436,29 +481,64 @@ void TextureCache::queue(const std::string& file, std::function<void(Texture2D*)
     req.callback = std::move(callback);
     req.keep = keep;
     if (keep) impl_->preloaded.insert(file);
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    req.generation = impl_->generation;
-    req.seq = impl_->nextSeq++;
-    if (getTextureForKey(file)) impl_->known.insert(file);
-    if (impl_->decoders.empty()) {
-        for (unsigned i = 0, n = decoderCount(); i < n; ++i)
-            impl_->decoders.emplace_back([impl = impl_.get()] { impl->decoderMain(); });
-    }
-    impl_->queue.push_back(std::move(req));
-    impl_->wake.notify_one();
+    impl_->enqueue(std::move(req));
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     auto it = impl_->textures.find(file);
     if (it == impl_->textures.end()) return nullptr;
-    it->second->lastFetch_ = Director::getInstance()->getTotalFrames();
-    return it->second;
+    Texture2D* t = it->second;
+    t->lastFetch_ = Director::getInstance()->getTotalFrames() + 1;
+    // A preloaded picture that let its pixels go comes back through the decoders as the
+    // scene that wants it is built, so that a screen's pictures decode side by side, not
+    // one by one at its first frame.
+    if (!t->surface_ && !t->texture_ && !t->sourcePath_.empty()) {
+        bool queue = false;
+        {
+            std::lock_guard<std::mutex> lock(impl_->mutex);
+            queue = !impl_->decoding.count(file) && impl_->refills.insert(file).second;
+        }
+        if (queue) {
+            Request req;
+            req.key = file;
+            req.path = t->sourcePath_;
+            req.keep = false;
+            req.refill = true;
+            impl_->enqueue(std::move(req));
+        }
+    }
+    return t;
+}
+
+SDL_Surface* TextureCache::pixelsFor(const std::string& file, const std::string& path) {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    auto it = impl_->decoding.find(file);
+    if (it != impl_->decoding.end() && it->second->path == path) {
+        std::shared_ptr<Request> req = it->second;
+        impl_->decodedOne.wait(lock, [&] { return req->done; });
+        SDL_Surface* s = req->surface;
+        req->surface = nullptr;
+        impl_->release(*req);
+        if (s) return s;
+    }
+    impl_->refills.erase(file);  // a refill still queued has nothing left to do
+    lock.unlock();
+    ++syncDecodeCount;
+    return decode(path, nullptr);
 }
 
 void TextureCache::removeUnusedTextures(unsigned long frame) {
+    static const bool allocatorSet = placePicturesApart();
+    (void)allocatorSet;
     for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
         Texture2D* t = it->second;
-        if (t->getReferenceCount() == 1 && t->lastFetch_ < frame && !impl_->preloaded.count(it->first)) {
+        const bool unused = t->getReferenceCount() == 1 && t->lastFetch_ <= frame;
+        if (unused && impl_->preloaded.count(it->first)) {
+            // The preloaded set stays findable by name for later screens, but its pictures
+            // that no screen shows keep no pixels; a lookup brings them back.
+            if (!t->sourcePath_.empty()) t->releasePixels();
+            ++it;
+        } else if (unused) {
             {
                 std::lock_guard<std::mutex> lock(impl_->mutex);
                 impl_->known.erase(it->first);
@@ -508,6 +588,8 @@ void TextureCache::removeAllTextures() {
     impl_->textures.clear();
     impl_->failed.clear();
     impl_->preloaded.clear();
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->refills.clear();
 }
 
 size_t TextureCache::getTextureCount() const { return impl_->textures.size(); }
@@ -534,6 +616,7 @@ void TextureCache::shutdown() {
     for (auto& [key, req] : impl_->decoding)
         if (req->surface) SDL_FreeSurface(req->surface), req->surface = nullptr;
     impl_->decoding.clear();
+    impl_->refills.clear();
     impl_->nextPost = impl_->nextSeq;
     impl_->busy = 0;
     impl_->stopping = false;

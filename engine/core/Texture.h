@@ -46,6 +46,9 @@ public:
     SDL_Surface* getSurface() const { return surface_; }
     // No pixel of the image is transparent (found when it was loaded).
     bool isOpaque() const { return opaque_; }
+    // Lets the pixels and the renderer texture of an image file go; the next draw gets
+    // them back from the file.
+    void releasePixels();
     // For render textures: wrap an existing renderer target texture.
     static Texture2D* createWithSDLTexture(SDL_Texture* texture, int w, int h, const std::string& key);
 
@@ -58,7 +61,9 @@ private:
     bool opaque_ = false;
     // Modulation and blend mode last set on texture_; -1: unknown.
     int modR_ = -1, modG_ = -1, modB_ = -1, modA_ = -1, blend_ = -1;
-    unsigned long lastFetch_ = 0;  // director frame of the last cache lookup that returned it
+    // 1 + the director frame of the last cache lookup that returned it; 0: none did (a
+    // scene change in the very first frame must still tell the two apart).
+    unsigned long lastFetch_ = 0;
     SDL_Renderer* textureOwner_ = nullptr;  // the renderer texture_ belongs to
     bool ownsTexture_ = true;
     int width_ = 0, height_ = 0;
@@ -84,9 +89,11 @@ public:
     Texture2D* getTextureForKey(const std::string& file) const;
     // Drops every texture that only the cache holds and that no lookup returned since
     // `frame` (director frames), except images loaded asynchronously: those are the set a
-    // loading screen preloaded for every scene. The director calls it when a scene
-    // change is complete, with the frame the change was asked for, so what the incoming
-    // scene fetched while it was built stays.
+    // loading screen preloaded for every scene, and they stay in the cache by name but
+    // let their pixels go; a lookup queues them for the decoders again, and a draw
+    // before they are back waits for them. The director calls it when a scene change is
+    // complete, with the frame the change was asked for, so what the incoming scene
+    // fetched while it was built stays.
     void removeUnusedTextures(unsigned long frame);
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& file);
@@ -100,6 +107,9 @@ public:
 private:
     TextureCache();
     void queue(const std::string& file, std::function<void(Texture2D*)> callback, bool keep);
+    friend class Texture2D;
+    // Pixels of a cached image file: a decoder's if one is at it, else decoded here.
+    SDL_Surface* pixelsFor(const std::string& file, const std::string& path);
     struct Impl;
     std::shared_ptr<Impl> impl_;
 };

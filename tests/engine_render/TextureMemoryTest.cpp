@@ -136,6 +136,52 @@ TEST_F(TextureMemory, ASceneChangeDropsWhatOnlyTheOldSceneUsed) {
     held->release();
 }
 
+TEST_F(TextureMemory, APreloadedPictureNoSceneShowsLetsItsPixelsGoUntilAScreenAsksForIt) {
+    writePng(dir_ / "shared.png", 8, 8, 0x00ff00ff);
+    writePng(dir_ / "other.png", 4, 4, 0xffffffff);
+    HeadlessBackend backend(16, 16, 0);
+    Director* d = Director::getInstance();
+    d->setRenderer(backend.renderer());
+    cache()->addImageAsync("shared.png", nullptr);
+    cache()->waitForAsyncIdle();
+    Scene* first = Scene::create();
+    first->addChild(Sprite::create("other.png"));
+    d->runWithScene(first);
+    d->mainLoop(0.025f);
+    Texture2D* shared = cache()->getTextureForKey("shared.png");
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(shared->getSurface(), nullptr);
+
+    d->mainLoop(0.025f);
+    Scene* second = Scene::create();
+    second->addChild(Sprite::create("other.png"));
+    d->replaceScene(second);
+    d->mainLoop(0.025f);
+    d->mainLoop(0.025f);
+    EXPECT_EQ(shared->getSurface(), nullptr) << "no scene shows it";
+    ASSERT_EQ(cache()->getTextureCount(), 2u) << "still in the cache by name";
+
+    // Asked for again, it is decoded on a decoder thread and drawn as before.
+    const unsigned long decodes = cache()->getDecodeCount(), syncDecodes = cache()->getSyncDecodeCount();
+    d->mainLoop(0.025f);
+    Scene* third = Scene::create();
+    Sprite* sprite = Sprite::create("shared.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), shared);
+    EXPECT_EQ(sprite->getContentSize().width, 8);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    third->addChild(sprite);
+    d->replaceScene(third);
+    cache()->waitForAsyncIdle();
+    d->mainLoop(0.025f);
+    d->mainLoop(0.025f);
+    EXPECT_EQ(cache()->getDecodeCount(), decodes + 1);
+    EXPECT_EQ(cache()->getSyncDecodeCount(), syncDecodes);
+    const uint8_t* px = static_cast<const uint8_t*>(backend.surface()->pixels) + 12 * backend.surface()->pitch + 4 * 4;
+    EXPECT_EQ(px[1], 255) << "the picture came back";
+    EXPECT_EQ(px[0], 0);
+}
+
 TEST_F(TextureMemory, AHugeImageIsRefusedFromItsHeaderWithoutTheMemory) {
     writePngClaiming(dir_ / "huge.png", 60000, 60000);
     const long before = peakResidentKb();
