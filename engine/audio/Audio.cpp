@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <vector>
 #include <unordered_map>
 
 #include "engine/audio/SoundLength.h"
@@ -76,6 +77,7 @@ struct AudioEngine::Backend {
     virtual void preloadEffect(const std::string& path) = 0;
     virtual void unloadEffect(const std::string& path) = 0;
     virtual size_t playingCount() const = 0;
+    virtual size_t decodedEffectBytes() const { return 0; }
     virtual bool isVirtual() const = 0;
 };
 
@@ -340,6 +342,7 @@ public:
     unsigned playEffect(const std::string& path, bool loop, float pan, float volume) override {
         Mix_Chunk* chunk = loadChunk(path);
         if (!chunk) return 0;
+        lastPlayed_[path] = ++counter_;
         int channel = mix_->PlayChannel(-1, chunk, loop ? -1 : 0);
         if (channel < 0) {
             // Every channel busy: the oldest effect gives way.
@@ -377,14 +380,20 @@ public:
     void resumeAll() override {
         if (open_) mix_->Resume(-1);
     }
-    void preloadEffect(const std::string& path) override { loadChunk(path); }
+    void preloadEffect(const std::string& path) override {
+        if (loadChunk(path)) preloaded_.insert(path);
+    }
     void unloadEffect(const std::string& path) override {
         auto it = chunks_.find(path);
         if (it == chunks_.end()) return;
         for (int c = 0; c < kEffectChannels; ++c)
             if (mix_->GetChunk(c) == it->second) mix_->HaltChannel(c);
-        mix_->FreeChunk(it->second);
-        chunks_.erase(it);
+        forget(it);
+    }
+    size_t decodedEffectBytes() const override {
+        size_t bytes = 0;
+        for (const auto& [path, chunk] : chunks_) bytes += chunk->alen;
+        return bytes;
     }
     size_t playingCount() const override { return open_ ? size_t(mix_->Playing(-1)) : 0; }
     bool isVirtual() const override { return false; }
@@ -409,8 +418,42 @@ private:
             reportMissing(path, Mix_GetError());
             return nullptr;
         }
+        keepWithinBudget(chunk->alen);
         chunks_[path] = chunk;
         return chunk;
+    }
+
+    // Effects are decoded whole (about 176 kB a second of sound). The preloaded ones stay;
+    // of the others (the voices, one file per line spoken) the least recently played that
+    // are not playing give way once together they pass the budget, so a long session
+    // does not keep every line it ever spoke.
+    static constexpr size_t kEffectBudget = 8u << 20;
+    void keepWithinBudget(size_t incoming) {
+        size_t kept = incoming;
+        std::vector<std::pair<uint64_t, std::string>> candidates;
+        for (const auto& [path, chunk] : chunks_) {
+            if (preloaded_.count(path)) continue;
+            kept += chunk->alen;
+            if (!playing(chunk)) candidates.push_back({lastPlayed_[path], path});
+        }
+        std::sort(candidates.begin(), candidates.end());
+        for (const auto& [order, path] : candidates) {
+            if (kept <= kEffectBudget) break;
+            auto it = chunks_.find(path);
+            kept -= it->second->alen;
+            forget(it);
+        }
+    }
+    bool playing(Mix_Chunk* chunk) const {
+        for (int c = 0; c < kEffectChannels; ++c)
+            if (mix_->Playing(c) && mix_->GetChunk(c) == chunk) return true;
+        return false;
+    }
+    void forget(std::map<std::string, Mix_Chunk*>::iterator it) {
+        mix_->FreeChunk(it->second);
+        preloaded_.erase(it->first);
+        lastPlayed_.erase(it->first);
+        chunks_.erase(it);
     }
     Mix_Music* loadMusic(const std::string& path) {
         if (!open_ || path.empty()) return nullptr;
@@ -428,6 +471,8 @@ private:
     const MixerApi* mix_ = nullptr;
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
+    std::set<std::string> preloaded_;                  // asked for by preloadEffect
+    std::map<std::string, uint64_t> lastPlayed_;       // play order, for the budget
     std::map<std::string, Mix_Music*> musics_;
     std::vector<Channel> channels_;
     unsigned nextId_ = 1;
@@ -565,6 +610,8 @@ double AudioEngine::getDuration(const std::string& file) const {
 }
 
 size_t AudioEngine::playingEffectCount() const { return backend_ ? backend_->playingCount() : 0; }
+
+size_t AudioEngine::decodedEffectBytes() const { return backend_ ? backend_->decodedEffectBytes() : 0; }
 
 void AudioEngine::end() {
     backend_.reset();

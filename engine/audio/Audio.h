@@ -41,6 +41,8 @@ public:
     // Length in seconds of a sound file of the pack (0 when unknown).
     double getDuration(const std::string& file) const;
     size_t playingEffectCount() const;
+    // Decoded effect data the device player holds (the virtual player decodes nothing).
+    size_t decodedEffectBytes() const;
 
     void end();  // releases everything (process end)
 

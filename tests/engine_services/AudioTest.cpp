@@ -163,4 +163,34 @@ TEST_F(AudioTest, DevicePlayerKeepsTheNewestOfABurstAndCountsPausedMusic) {
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
 }
 
+// Voices are one file per spoken line: a long session must not keep every one decoded.
+TEST_F(AudioTest, DevicePlayerKeepsPreloadedEffectsAndOnlyTheRecentOthersDecoded) {
+    if (!haveTool("sox") || !haveTool("lame")) GTEST_SKIP() << "sox and lame are needed to make the sample files";
+    ASSERT_TRUE(makeSound("ef_btn.mp3", 0.5));
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(makeSound("voice" + std::to_string(i) + ".mp3", 6.0));
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioEngine::useVirtualPlayer(false);
+    struct Back {
+        ~Back() { AudioEngine::useVirtualPlayer(true); }
+    } back;
+
+    audio()->preloadEffect("ef_btn.mp3");
+    const size_t button = audio()->decodedEffectBytes();
+    if (button == 0) GTEST_SKIP() << "no audio device could be opened";
+    size_t voice = 0;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_NE(audio()->playEffect("voice" + std::to_string(i) + ".mp3"), 0u);
+        if (i == 0) voice = audio()->decodedEffectBytes() - button;
+        audio()->stopAllEffects();
+    }
+    ASSERT_GT(voice, 6 * 44100 * 2u) << "a voice decodes to at least 6 s of 16-bit samples";
+    const size_t held = audio()->decodedEffectBytes();
+    EXPECT_LT(held, button + 8 * voice) << "every voice ever played is still decoded";
+    EXPECT_LE(held, button + (8u << 20) + voice);
+    // The preloaded effect was not the one to give way, and a voice given way plays again.
+    audio()->unloadEffect("ef_btn.mp3");
+    EXPECT_EQ(audio()->decodedEffectBytes(), held - button);
+    EXPECT_NE(audio()->playEffect("voice0.mp3"), 0u);
+}
+
 }  // namespace
