@@ -324,6 +324,13 @@ struct TextureCache::Impl {
         req.seq = nextSeq++;
         if (cached) known.insert(req.key);
         if (decoders.empty()) {
+            // SDL shares one description per pixel format among all surfaces, counted under
+            // a lock of its own that the thread checker cannot see. Held here from before
+            // the first decoder starts, the ones decoded pictures use are never made or
+            // freed on a decoder thread.
+            static SDL_PixelFormat* const shared[] = {SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32),
+                                                      SDL_AllocFormat(SDL_PIXELFORMAT_RGB24)};
+            (void)shared;
             for (unsigned i = 0, n = decoderCount(); i < n; ++i) decoders.emplace_back([this] { decoderMain(); });
         }
         queue.push_back(std::move(req));
