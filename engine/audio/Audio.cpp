@@ -425,7 +425,7 @@ private:
 
     // Effects are decoded whole (about 176 kB a second of sound). The preloaded ones stay;
     // of the others (the voices, one file per line spoken) the least recently played that
-    // are not playing give way once together they pass the budget, so a long session
+    // are not playing give way once together they pass the budget, so an afternoon of play
     // does not keep every line it ever spoke.
     static constexpr size_t kEffectBudget = 8u << 20;
     void keepWithinBudget(size_t incoming) {

@@ -163,7 +163,7 @@ TEST_F(AudioTest, DevicePlayerKeepsTheNewestOfABurstAndCountsPausedMusic) {
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
 }
 
-// Voices are one file per spoken line: a long session must not keep every one decoded.
+// Voices are one file per spoken line: a long time of play must not keep every one decoded.
 TEST_F(AudioTest, DevicePlayerKeepsPreloadedEffectsAndOnlyTheRecentOthersDecoded) {
     if (!haveTool("sox") || !haveTool("lame")) GTEST_SKIP() << "sox and lame are needed to make the sample files";
     ASSERT_TRUE(makeSound("ef_btn.mp3", 0.5));
