@@ -231,12 +231,15 @@ struct Decoded {
 // Decoding runs on several threads so that a long queue (the loading screen's) takes a
 // fraction of a serial decode; results are still handed to the main thread strictly in
 // request order, one report per request. One thread per core this process may run on
-// (its CPU affinity, not the machine's count), less one for the main thread, at most eight.
+// (its CPU affinity, not the machine's count), less one for the main thread, at most
+// sixteen: with the loading screen's 129 pictures queued the decoders are start-up's
+// critical path, and on 15 cores fourteen threads instead of eight took start-up to the
+// menu from about 63 to 54 ms for 3.5 MB more resident at the menu.
 unsigned decoderCount() {
     unsigned n = std::thread::hardware_concurrency();
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) n = unsigned(CPU_COUNT(&set));
-    return std::max(1u, std::min(8u, n > 1 ? n - 1 : 1u));
+    return std::max(1u, std::min(16u, n > 1 ? n - 1 : 1u));
 }
 
 // Pixel buffers get pages of their own, given back when freed. By default the allocator
