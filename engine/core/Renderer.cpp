@@ -32,6 +32,7 @@ Renderer::Renderer(SDL_Renderer* sdl, Size windowSize, SDL_Surface* softwareTarg
 Renderer::~Renderer() {
     for (ScaledCopy& c : scaled_)
         if (c.copy) SDL_DestroyTexture(c.copy);
+    if (sdl_) Texture2D::releaseCopiesOn(sdl_);
     auto& live = liveRenderers();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }

@@ -77,18 +77,49 @@ Texture2D* Texture2D::createWithSDLTexture(SDL_Texture* texture, int w, int h, c
     return t;
 }
 
+namespace {
+// The textures holding a renderer-side copy of their own (main thread; never destroyed, so
+// textures freed at exit still find it).
+std::unordered_set<Texture2D*>& withCopies() {
+    static auto* set = new std::unordered_set<Texture2D*>;
+    return *set;
+}
+}  // namespace
+
 Texture2D::~Texture2D() {
     Renderer::forgetTexture(this);
-    if (texture_ && ownsTexture_) SDL_DestroyTexture(texture_);
+    if (texture_ && ownsTexture_) {
+        SDL_DestroyTexture(texture_);
+        withCopies().erase(this);
+    }
     if (surface_) SDL_FreeSurface(surface_);
 }
 
 void Texture2D::releasePixels() {
-    if (texture_ && ownsTexture_) SDL_DestroyTexture(texture_);
+    if (texture_ && ownsTexture_) {
+        SDL_DestroyTexture(texture_);
+        withCopies().erase(this);
+    }
     if (surface_) SDL_FreeSurface(surface_);
     texture_ = nullptr;
     surface_ = nullptr;
     textureOwner_ = nullptr;
+}
+
+void Texture2D::releaseCopiesOn(SDL_Renderer* renderer) {
+    auto& set = withCopies();
+    for (auto it = set.begin(); it != set.end();) {
+        Texture2D* t = *it;
+        if (t->textureOwner_ != renderer) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(t->texture_);
+        t->texture_ = nullptr;
+        t->textureOwner_ = nullptr;
+        t->modR_ = t->modG_ = t->modB_ = t->modA_ = t->blend_ = -1;
+        it = set.erase(it);
+    }
 }
 
 void Texture2D::setAntiAliasTexParameters() {
@@ -110,7 +141,10 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
     if (!renderer || !renderer->getSDLRenderer()) return nullptr;
     SDL_Renderer* sdl = renderer->getSDLRenderer();
     if (texture_ && textureOwner_ == sdl) return texture_;
-    if (texture_) SDL_DestroyTexture(texture_);
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+        withCopies().erase(this);
+    }
     texture_ = nullptr;
     textureOwner_ = nullptr;
     if (!surface_ && !sourcePath_.empty()) surface_ = TextureCache::getInstance()->pixelsFor(key_, sourcePath_);
@@ -118,6 +152,7 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
     texture_ = renderer->createTexture(surface_);
     if (!texture_) return nullptr;
     textureOwner_ = sdl;
+    withCopies().insert(this);
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, antiAlias_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     modR_ = modG_ = modB_ = modA_ = 255;

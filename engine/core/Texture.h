@@ -49,6 +49,12 @@ public:
     // Lets the pixels and the renderer texture of an image file go; the next draw gets
     // them back from the file.
     void releasePixels();
+    // A renderer is going: every texture drops the renderer-side copy it holds there.
+    // SDL frees a renderer's textures with it; a copy kept past that would be drawn from
+    // or destroyed after it is gone, or taken for the copy of a new renderer that happens
+    // to be made at the same address.
+    static void releaseCopiesOn(SDL_Renderer* renderer);
+    bool hasRendererCopy() const { return texture_ != nullptr; }
     // For render textures: wrap an existing renderer target texture.
     static Texture2D* createWithSDLTexture(SDL_Texture* texture, int w, int h, const std::string& key);
 

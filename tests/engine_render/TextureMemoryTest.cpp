@@ -87,6 +87,8 @@ TEST_F(TextureMemory, PixelsAreLetGoOnceTheRendererHasThemAndComeBackForANewRend
         ASSERT_NE(t->getSDLTexture(first.renderer()), nullptr);
         EXPECT_EQ(t->getSurface(), nullptr);
     }
+    // The renderer took its copy with it: nothing is left to draw from or destroy after it.
+    EXPECT_FALSE(t->hasRendererCopy());
     HeadlessBackend second(16, 16, 0);
     ASSERT_NE(t->getSDLTexture(second.renderer()), nullptr);
     second.renderer()->clear(Color4B(0, 0, 0, 255));
