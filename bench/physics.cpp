@@ -19,18 +19,7 @@ constexpr double kFrameBudgetMs = 25.0;
 Driver& app() { return bench::sharedApp(DriverOptions{}); }
 
 // The shipped maze with the most tiles in its three layers.
-int largestMazeLevel() {
-    int best = 1;
-    size_t most = 0;
-    for (int level = 1; level <= 3; ++level) {
-        TMXTiledMap map = TMXTiledMap::load("game7_gate" + std::to_string(level) + ".tmx");
-        size_t tiles = 0;
-        for (const TMXLayer& layer : map.getLayers())
-            for (uint32_t gid : layer.gids_) tiles += gid != 0;
-        if (tiles > most) most = tiles, best = level;
-    }
-    return best;
-}
+int largestMazeLevel() { return bench::levelWithMostTiles("game7_gate", 3); }
 
 void BM_BubbleChaseStep(benchmark::State& state) {
     Driver& d = app();

@@ -35,18 +35,7 @@ double since(WallClock::time_point t0) {
     return std::chrono::duration<double, std::milli>(WallClock::now() - t0).count();
 }
 
-int largestLevel() {
-    int best = 1;
-    size_t most = 0;
-    for (int level = 1; level <= GameSence410::kLevels; ++level) {
-        TMXTiledMap map = TMXTiledMap::load("game410_gate" + std::to_string(level) + ".tmx");
-        size_t tiles = 0;
-        for (const TMXLayer& layer : map.getLayers())
-            for (uint32_t gid : layer.gids_) tiles += gid != 0;
-        if (tiles > most) most = tiles, best = level;
-    }
-    return best;
-}
+int largestLevel() { return bench::levelWithMostTiles("game410_gate", GameSence410::kLevels); }
 
 // What an expert would write for the same physics without the game: the map's blocks as
 // static boxes and the hero as a bullet circle, at the design size.

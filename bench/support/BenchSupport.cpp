@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/tilemap/TMXMap.h"
 
 namespace bench {
 
@@ -56,6 +57,19 @@ std::unique_ptr<eng::Driver> startAppToMenu(const eng::DriverOptions& options, b
 eng::Driver& sharedApp(const eng::DriverOptions& options) {
     static std::unique_ptr<eng::Driver> driver = startAppToMenu(options, true, 30.0);
     return *driver;
+}
+
+int levelWithMostTiles(const std::string& prefix, int levels) {
+    int best = 1;
+    size_t most = 0;
+    for (int level = 1; level <= levels; ++level) {
+        eng::TMXTiledMap map = eng::TMXTiledMap::load(prefix + std::to_string(level) + ".tmx");
+        size_t tiles = 0;
+        for (const eng::TMXLayer& layer : map.getLayers())
+            for (uint32_t gid : layer.gids_) tiles += gid != 0;
+        if (tiles > most) most = tiles, best = level;
+    }
+    return best;
 }
 
 }  // namespace bench

@@ -44,6 +44,10 @@ void printRatio(const std::string& name, double part, double whole);
 std::unique_ptr<eng::Driver> startAppToMenu(const eng::DriverOptions& options, bool consentGiven,
                                             double maxSeconds);
 
+// Of the shipped maps "<prefix>1.tmx" to "<prefix><levels>.tmx", the level whose layers
+// hold the most tiles (the heaviest world to build and step).
+int levelWithMostTiles(const std::string& prefix, int levels);
+
 // One app for all benchmarks of a program, started by the first call (consent given).
 eng::Driver& sharedApp(const eng::DriverOptions& options);
 

@@ -46,19 +46,7 @@ protected:
     GameSence410* game = nullptr;
     int heldButton = 0;  // 1 left, 2 right
 
-    void TearDown() override {
-        if (!savedPaths.empty()) eng::FileUtils::getInstance()->setSearchPaths(savedPaths);
-    }
-    void useMap(int level, const std::string& xml) {
-        const std::string dir = driver().dataDir() + "/maps/";
-        eng::FileUtils* fu = eng::FileUtils::getInstance();
-        if (savedPaths.empty()) {
-            savedPaths = fu->getSearchPaths();
-            fu->createDirectory(dir);
-            fu->addSearchPath(dir, true);
-        }
-        std::ofstream(dir + "game410_gate" + std::to_string(level) + ".tmx") << xml;
-    }
+    void useMap(int level, const std::string& xml) { GameTest::useMap("game410_gate" + std::to_string(level) + ".tmx", xml); }
     GameSence410* openLevel(int level) {
         game = open<GameSence410>(GameSence410::createScene(level));
         heldButton = 0;
@@ -247,5 +235,4 @@ protected:
     }
 
 private:
-    std::vector<std::string> savedPaths;
 };

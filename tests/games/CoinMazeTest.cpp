@@ -53,20 +53,7 @@ protected:
     GameSence7* game = nullptr;
     int held = 0;  // arrow under the finger
 
-    void TearDown() override {
-        if (!savedPaths.empty()) eng::FileUtils::getInstance()->setSearchPaths(savedPaths);
-    }
-    // Maps the test writes take the place of the shipped ones of the same level.
-    void useMap(int level, const std::string& xml) {
-        const std::string dir = driver().dataDir() + "/maps/";
-        eng::FileUtils* fu = eng::FileUtils::getInstance();
-        if (savedPaths.empty()) {
-            savedPaths = fu->getSearchPaths();
-            fu->createDirectory(dir);
-            fu->addSearchPath(dir, true);
-        }
-        std::ofstream(dir + "game7_gate" + std::to_string(level) + ".tmx") << xml;
-    }
+    void useMap(int level, const std::string& xml) { GameTest::useMap("game7_gate" + std::to_string(level) + ".tmx", xml); }
     void openLevel(int level) {
         game = open<GameSence7>(GameSence7::createScene(level, false));
         ASSERT_NE(game, nullptr);
@@ -209,7 +196,6 @@ protected:
         }
     }
 
-    std::vector<std::string> savedPaths;
 };
 
 TEST_F(CoinMaze, AHeldArrowWalksIntoAWallWithoutPassingIt) {

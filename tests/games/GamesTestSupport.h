@@ -2,9 +2,11 @@
 // directly, and the sounds started since the last look.
 #pragma once
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/storage/FileUtils.h"
 #include "tests/support/AppFixture.h"
 
 class GameTest : public AppFixture {
@@ -21,6 +23,21 @@ protected:
     }
     // Every game test starts from a running app at the menu.
     void SetUp() override { startToMenu(); }
+    // A map the test writes (`file`, e.g. "game7_gate1.tmx") takes the place of the shipped
+    // one of that name; the search paths come back when the test ends.
+    void useMap(const std::string& file, const std::string& xml) {
+        const std::string dir = driver().dataDir() + "/maps/";
+        eng::FileUtils* fu = eng::FileUtils::getInstance();
+        if (savedPaths_.empty()) {
+            savedPaths_ = fu->getSearchPaths();
+            fu->createDirectory(dir);
+            fu->addSearchPath(dir, true);
+        }
+        std::ofstream(dir + file) << xml;
+    }
+    void TearDown() override {
+        if (!savedPaths_.empty()) eng::FileUtils::getInstance()->setSearchPaths(savedPaths_);
+    }
     // Shows `scene` at once, without a transition; the log starts empty.
     template <class T>
     T* open(eng::Scene* scene) {
@@ -28,4 +45,7 @@ protected:
         driver().takeLog();
         return layer<T>();
     }
+
+private:
+    std::vector<std::string> savedPaths_;
 };
