@@ -39,8 +39,9 @@ deb: setup
 bench: setup build assets
 	@bash tools/run_benchmarks.sh $(BUILD)
 
-# Rewrites the stored picture of every screen (tests/screens/reference) after an intended
-# change of look; commit the changed pictures with the change (docs/screen-looks.md).
+# After an intended change of look, rewrites the stored picture (tests/screens/reference)
+# of each screen that no longer matches it; the others keep their bytes. Commit the
+# changed pictures with the change (docs/screen-looks.md).
 update-screenshots: setup build assets
 	PLUMTALLY_UPDATE_SCREENSHOTS=1 ctest --test-dir $(BUILD) -R '^EveryScreen/ScreenLooks\.' -j $(JOBS) --output-on-failure
 

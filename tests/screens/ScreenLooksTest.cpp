@@ -126,18 +126,25 @@ TEST_P(ScreenLooks, MatchesItsReference) {
     if (now.isBlank()) GTEST_SKIP() << "asset pack not built (make assets)";
 
     const fs::path ref = referencePath(look.name);
+    ScreenImage expected = ScreenImage::load(ref.string());
+    const ScreenImage::Difference diff = now.compare(expected, kChannelTolerance);
+    const bool changed = expected.empty() || diff.changedPixels > kChangedPixelBudget;
     if (updating()) {
-        fs::create_directories(ref.parent_path());
-        ASSERT_TRUE(now.save(ref.string())) << "cannot write " << ref;
+        // Only a screen that fails its compare is written again. The drawing code moves
+        // edges by a level or two now and then (a new resampling path, a font change),
+        // and the stored picture of a screen nobody touched must keep its bytes through
+        // that, or every update rewrites every picture.
+        if (changed) {
+            fs::create_directories(ref.parent_path());
+            ASSERT_TRUE(now.save(ref.string())) << "cannot write " << ref;
+        }
         return;
     }
     const char* howToUpdate =
         "\nIf the new look is intended, refresh the references with `make update-screenshots` and commit them.";
-    ScreenImage expected = ScreenImage::load(ref.string());
     ASSERT_FALSE(expected.empty()) << "no reference picture " << ref << howToUpdate;
 
-    const ScreenImage::Difference diff = now.compare(expected, kChannelTolerance);
-    if (diff.changedPixels > kChangedPixelBudget) {
+    if (changed) {
         // Both pictures beside the build, for a look with the image viewer.
         const fs::path out = fs::current_path() / "screen-looks";
         fs::create_directories(out);
