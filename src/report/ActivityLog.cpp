@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "catalogue/Catalogue.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/storage/FileUtils.h"
@@ -158,9 +159,11 @@ void ActivityLog::gameLeft() {
     openEntry_ = 0;
 }
 
-void ActivityLog::levelWon(int entry, int level) { add(Kind::LevelWon, entry, level); }
+void ActivityLog::levelWon(const std::string& game, int level) {
+    if (const int entry = Catalogue::entryOf(game)) add(Kind::LevelWon, entry, level);
+}
 
-void ActivityLog::tracingSaved(int recordId) { add(Kind::TracingSaved, 10, recordId); }
+void ActivityLog::tracingSaved(int recordId) { add(Kind::TracingSaved, Catalogue::entryOf("game10"), recordId); }
 
 bool ActivityLog::insertForTest(const std::vector<Event>& events) {
     std::vector<Event> keep;

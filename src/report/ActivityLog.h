@@ -17,7 +17,7 @@ public:
     struct Event {
         int64_t at = 0;  // UTC seconds
         Kind kind = Kind::AppStart;
-        int entry = 0;   // game-list entry (1..16), 0 when none
+        int entry = 0;   // 1-based line of the game list's catalogue, 0 when none
         int value = 0;   // level won, or the tracing record's id
     };
 
@@ -35,7 +35,9 @@ public:
 
     void gameEntered(int entry);  // closes a visit still open first
     void gameLeft();              // no-op when no game is open
-    void levelWon(int entry, int level);
+    // A won level, credited to the catalogue's entry of `game` (the name the game reports
+    // its wins under, "game5", "game302"); a game no entry holds is not logged.
+    void levelWon(const std::string& game, int level);
     void tracingSaved(int recordId);
     int openEntry() const { return openEntry_; }
 

@@ -6,7 +6,9 @@
 
 #include "app/DateUtils.h"
 #include "app/Language.h"
+#include "app/LevelProgress.h"
 #include "app/Routes.h"
+#include "catalogue/Catalogue.h"
 #include "engine/core/RenderTexture.h"
 #include "report/ActivityLog.h"
 #include "writing/SqliteManager.h"
@@ -16,24 +18,9 @@ using namespace eng;
 namespace {
 
 constexpr int kDays = 14;
-constexpr int kEntries = 16;
 constexpr int kTracingShown = 20;  // font entries of the latest records
 const Color3B kInk(74, 44, 110);
 const Vec2 kLeftMiddle(0, 0.5f);
-
-// Which entries of the game list have levels, and the stored counter of the highest
-// level won where a game keeps one (the log may be younger than the counter).
-struct GameRow {
-    bool levels;
-    const char* counterKey;
-    int counterMax;
-};
-const GameRow kGames[kEntries] = {
-    {true, nullptr, 0}, {true, nullptr, 0}, {true, nullptr, 0},  {true, nullptr, 0},
-    {true, nullptr, 0}, {true, nullptr, 0}, {true, nullptr, 0},  {true, nullptr, 0},
-    {false, nullptr, 0}, {false, nullptr, 0}, {true, "finishGateId_game302", 5}, {false, nullptr, 0},
-    {false, nullptr, 0}, {false, nullptr, 0}, {true, nullptr, 0}, {true, "finishGateId_game663", 9},
-};
 
 std::string format1(const std::string& pattern, int a) {
     char out[256];
@@ -171,14 +158,15 @@ void ParentReportSence::buildGames() {
 
     const int64_t now = int64_t(DateUtils::getMillSecond());
     std::map<int, ActivityLog::GameFacts> facts = ActivityLog::get().gameFacts(weekStart(now));
-    UserDefault* store = UserDefault::getInstance();
-    for (int entry = 1; entry <= kEntries; ++entry) {
-        const GameRow& row = kGames[entry - 1];
+    // Every line of the catalogue, in the list's order; the log credits each by its line.
+    const auto entries = Catalogue::entries();
+    for (int entry = 1; entry <= int(entries.size()); ++entry) {
+        const CatalogueEntry& row = entries[size_t(entry - 1)];
         ActivityLog::GameFacts f = facts.count(entry) ? facts[entry] : ActivityLog::GameFacts{};
-        if (row.counterKey) {
-            int counter = std::clamp(store->getIntegerForKey(row.counterKey, 0), 0, row.counterMax);
-            f.highestLevel = std::max(f.highestLevel, counter);
-        }
+        // The stored counter of the highest level won where a game keeps one (the log may
+        // be younger than the counter).
+        if (row.finishedLevels > 0)
+            f.highestLevel = std::max(f.highestLevel, LevelProgress::finished(row.game, row.finishedLevels));
         ui::Layout* item = ui::Layout::create();
         if (!item) continue;
         const Size size(360, 52);
@@ -187,8 +175,7 @@ void ParentReportSence::buildGames() {
             bg->setPosition(Vec2(size.width / 2, size.height / 2));
             item->addChild(bg);
         }
-        std::snprintf(buf, sizeof buf, "gate%d.png", entry);
-        if (Sprite* icon = Sprite::create(buf)) {
+        if (Sprite* icon = Sprite::create(row.icon)) {
             const float h = icon->getContentSize().height;
             if (h > 0) icon->setScale(46.0f / h);
             icon->setPosition(Vec2(30, size.height / 2));
@@ -198,7 +185,7 @@ void ParentReportSence::buildGames() {
         if (f.lastPlayed == 0 && f.highestLevel == 0) {
             first = text("report_not_played");
         } else {
-            if (row.levels) {
+            if (row.hasLevels) {
                 first = f.highestLevel > 0 ? format1(text("report_level_best"), f.highestLevel) : "";
                 second = format1(text("report_level_week"), f.levelsWonSince);
             }

@@ -4,13 +4,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "app/DateUtils.h"
 #include "catalogue/GateSence.h"
+#include "games/game302/GameSence302.h"
+#include "games/game663/Game663GameSence.h"
 #include "menu/FangChenMiSetSence.h"
 #include "personal/CheHuiYszcSence.h"
 #include "personal/DelAccountSence.h"
@@ -247,4 +251,68 @@ TEST_F(ParentReport, SaveWritesAPictureUnderItsOwnNameAndSaysWhere) {
     tapNode(page->getSaveButton());
     driver().advance(0.2);
     EXPECT_TRUE(fs::exists(driver().dataDir() + "/" + ParentReportSence::pictureName(2))) << "no overwrite";
+}
+
+// Two games whose names are not their places in the list, as a child plays them: the
+// archery (entry 11) won once, the whack-a-mole (entry 16) won twice. Each win shows on
+// its own entry's row and nowhere else, so crediting one entry's wins to another (the
+// level key taken for the place) shows as the wrong count on both rows.
+TEST_F(ParentReport, WinsAreCreditedToTheEntryOfTheGameThatWonThem) {
+    REQUIRE_ART();
+    ASSERT_TRUE(show(GameSence302::createScene(1)));
+    auto* archery = layer<GameSence302>();
+    ASSERT_NE(archery, nullptr);
+    while (!archery->isGameOver()) {
+        // The next balloon of a number, held on the arrow's line and shot.
+        eng::Sprite* balloon = nullptr;
+        driver().runUntil(
+            [&] {
+                for (eng::Sprite* b : archery->getBalloons())
+                    if (b->isVisible() && b->getTag() <= 9 && b->getNumberOfRunningActions() > 0) balloon = b;
+                return balloon != nullptr || archery->isGameOver();
+            },
+            60);
+        if (!balloon) break;
+        balloon->stopAllActions();
+        driver().runUntil([&] { return archery->isArrowReady(); }, 2.0);
+        balloon->setPosition(driver().percentToPoint(55, 37));
+        driver().tap(60, 85);
+        driver().runUntil([&] { return !balloon->isVisible() || archery->isGameOver(); }, 2.5);
+    }
+    ASSERT_TRUE(archery->isWon());
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(show(Game663GameSence::createScene(1)));
+        auto* whack = layer<Game663GameSence>();
+        ASSERT_NE(whack, nullptr);
+        // Hamsters already out when looked for; removed ones leave the list, and a new one
+        // may reuse an address.
+        std::set<eng::Sprite*> seen;
+        while (!whack->isGameOver()) {
+            eng::Sprite* right = nullptr;
+            driver().runUntil(
+                [&] {
+                    const auto& out = whack->getHamsters();
+                    std::erase_if(seen, [&](eng::Sprite* h) { return std::find(out.begin(), out.end(), h) == out.end(); });
+                    for (eng::Sprite* h : out)
+                        if (seen.insert(h).second && h->isVisible() && h->getTag() == Game663GameSence::id) right = h;
+                    return right != nullptr;
+                },
+                30);
+            ASSERT_NE(right, nullptr);
+            driver().advance(0.05);
+            driver().tapAt(driver().worldCenterOf(right));
+        }
+        ASSERT_TRUE(whack->isWon());
+    }
+
+    ParentReportSence* page = openPage();
+    ASSERT_NE(page, nullptr);
+    const auto archeryRow = gameRow(page, 11), whackRow = gameRow(page, 16);
+    ASSERT_EQ(archeryRow.size(), 2u);
+    ASSERT_EQ(whackRow.size(), 2u);
+    EXPECT_NE(archeryRow[1].find(fmt(key("report_level_week"), 1)), std::string::npos) << archeryRow[1];
+    EXPECT_NE(whackRow[1].find(fmt(key("report_level_week"), 2)), std::string::npos) << whackRow[1];
+    for (int entry : {12, 13, 14, 15})
+        EXPECT_EQ(gameRow(page, entry), std::vector<std::string>{key("report_not_played")}) << "entry " << entry;
 }
