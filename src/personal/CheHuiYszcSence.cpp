@@ -4,7 +4,7 @@
 #include "app/GameUtil.h"
 #include "app/Routes.h"
 #include "menu/ConsentReport.h"
-#include "personal/CommentSence.h"
+#include "personal/AppPackage.h"
 #include "personal/FormRequest.h"
 
 using namespace eng;
@@ -90,7 +90,7 @@ void CheHuiYszcSence::buttonSound() const {
 }
 
 void CheHuiYszcSence::commitRequest() {
-    formpost::post("/app/delAccount.php", {{"packge", CommentSence::packge}, {"userid", userId}});
+    formpost::post("/app/delAccount.php", {{"packge", kAppPackage}, {"userid", userId}});
 }
 
 void CheHuiYszcSence::onHttpRequestCompleted(Ref*, Ref*) {}

@@ -2,7 +2,7 @@
 
 #include "report/ActivityLog.h"
 #include "app/GameUtil.h"
-#include "personal/CommentSence.h"
+#include "personal/AppPackage.h"
 #include "personal/FormRequest.h"
 
 using namespace eng;
@@ -126,19 +126,19 @@ void FormSence::commitRequest() {
     switch (config.body) {
         case FormConfig::Body::Comment:
             store->setStringForKey("user_comment", content);
-            pairs = {{"packge", CommentSence::packge}, {"comment", content}, {"userid", userId}};
+            pairs = {{"packge", kAppPackage}, {"comment", content}, {"userid", userId}};
             break;
         case FormConfig::Body::Complaint:
             store->setStringForKey("user_jubao_content", content);
             store->setStringForKey("user_jubao_contact", contact);
-            pairs = {{"packge", CommentSence::packge}, {"comment", content}, {"userid", userId}, {"contact", contact}};
+            pairs = {{"packge", kAppPackage}, {"comment", content}, {"userid", userId}, {"contact", contact}};
             break;
         case FormConfig::Body::Deletion:
             store->setStringForKey("user_comment", "");
             store->setStringForKey("user_jubao_content", "");
             store->setStringForKey("user_jubao_contact", "");
             ActivityLog::get().clearAll(false);  // the learning record goes with the account
-            pairs = {{"packge", CommentSence::packge}, {"userid", userId}};
+            pairs = {{"packge", kAppPackage}, {"userid", userId}};
             break;
     }
     formpost::post(config.path, pairs);

@@ -1,7 +1,7 @@
 #include "personal/MyCollectInfoSence.h"
 
 #include "app/Routes.h"
-#include "personal/CommentSence.h"
+#include "personal/AppPackage.h"
 
 using namespace eng;
 
@@ -61,7 +61,7 @@ bool MyCollectInfoSence::init() {
 
     const bool anything = !comment.empty() || !complaint.empty();
     addCard(1, anything, userId);
-    addCard(2, anything, CommentSence::packge);
+    addCard(2, anything, kAppPackage);
     addCard(3, !comment.empty(), comment);
     addCard(4, !complaint.empty(), complaint);
     addCard(5, true, text("my_cinfo_content_activity"));
