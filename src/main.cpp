@@ -2,8 +2,12 @@
 
 #include "app/AppDelegate.h"
 #include "engine/platform/Main.h"
+#include "engine/storage/FileUtils.h"
 
 int main(int argc, char** argv) {
-    return eng::runProgram(argc, argv, {"plumtally", "Plum Tally", PLUMTALLY_VERSION, "plumtally"},
+    const eng::ProgramInfo info{"plumtally", "Plum Tally", PLUMTALLY_VERSION, "plumtally"};
+    // The engine names no folder of its own: the app's data lives under its name.
+    eng::FileUtils::getInstance()->setDataFolderName(info.organisation);
+    return eng::runProgram(argc, argv, info,
                            [] { return std::unique_ptr<eng::Application>(std::make_unique<AppDelegate>()); });
 }

@@ -23,6 +23,10 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     std::string getWritablePath() const;
+    // The app's folder under the desktop's per-user data folder ("<name>/"), handed in by
+    // the app before the writable folder is first asked for; without one the data folder
+    // is named after the running program.
+    void setDataFolderName(const std::string& name);
     // Adds the trailing separator and creates the folder; "" returns to the default.
     void setWritablePath(const std::string& path);
 
@@ -42,6 +46,7 @@ private:
     FileUtils() = default;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    std::string dataFolderName_;
 };
 
 }  // namespace eng

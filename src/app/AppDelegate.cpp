@@ -3,6 +3,7 @@
 #include "app/GameUtil.h"
 #include "app/Language.h"
 #include "app/Routes.h"
+#include "menu/ConsentReport.h"
 #include "personal/Outbox.h"
 #include "report/ActivityLog.h"
 #include "engine/Engine.h"
@@ -25,6 +26,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // A launch is the start of a process as far as the app's statics are concerned.
     GameUtil::resetProcessState();
 
+    eng::HostBridge::describeHost(consentHost());  // the host the consent report speaks to
     Language::applyAtLaunch();  // the search paths and the text table of the chosen language
     ActivityLog::get().begin();
     Director* director = Director::getInstance();
