@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "engine/audio/SoundLength.h"
 #include "engine/storage/Configuration.h"
 #include "engine/tilemap/TMXMap.h"
@@ -118,9 +119,10 @@ TEST_F(AssetPack, NumberedFamiliesAreComplete) {
     std::set<std::string> names;
     for (const Entry& e : entries_) names.insert(e.name);
     struct Family { const char* prefix; int first, last; const char* suffix; };
+    const int kEntries = int(Catalogue::entries().size());  // the game list's pictures
     const Family families[] = {
         {"n", 0, 80, ".mp3"},           {"n_", 0, 9, ".png"},          {"num_", 1, 9, ".png"},
-        {"bh_", 0, 9, ".png"},          {"gate", 1, 16, ".png"},       {"title_", 1, 7, ".png"},
+        {"bh_", 0, 9, ".png"},          {"gate", 1, kEntries, ".png"},       {"title_", 1, 7, ".png"},
         {"game5_num", 1, 9, ".png"},    {"game6_ring_", 1, 7, ".png"}, {"game9_", 1, 8, ".mp3"},
         {"game9_pu", 1, 11, ".png"},    {"game302_", 1, 10, ".png"},   {"game580_", 1, 18, ".mp3"},
         {"game580_obj", 1, 10, ".png"}, {"game580_death", 1, 6, ".png"}, {"game552_objbg_", 1, 20, ".png"},

@@ -212,6 +212,19 @@ TEST_F(ParentReport, RowsOlderThanAYearArePrunedAtTheStart) {
     EXPECT_EQ(gameRow(page, 2)[0], fmt(key("report_level_best"), 5));
 }
 
+TEST_F(ParentReport, ALogWrittenBeforeReadsOnTheSameRows) {
+    // Rows as earlier versions wrote them: a first-series win under its level key's number
+    // (equal to its place), the second series' wins under the places their own table gave.
+    const int64_t now = int64_t(DateUtils::getMillSecond());
+    ASSERT_TRUE(ActivityLog::get().insertForTest({{now - 60, Kind::LevelWon, 8, 3},
+                                                  {now - 50, Kind::LevelWon, 15, 4},
+                                                  {now - 40, Kind::LevelWon, 16, 6}}));
+    ParentReportSence* page = openPage();
+    ASSERT_NE(page, nullptr);
+    for (auto [entry, level] : {std::pair{8, 3}, {15, 4}, {16, 6}})
+        EXPECT_EQ(gameRow(page, entry)[0], fmt(key("report_level_best"), level)) << "entry " << entry;
+}
+
 TEST_F(ParentReport, WithdrawalAndAccountDeletionEmptyTheLog) {
     REQUIRE_ART();
     openEntry(1);
@@ -254,7 +267,7 @@ TEST_F(ParentReport, SaveWritesAPictureUnderItsOwnNameAndSaysWhere) {
 }
 
 // Two games whose names are not their places in the list, as a child plays them: the
-// archery (entry 11) won once, the whack-a-mole (entry 16) won twice. Each win shows on
+// archery (shipped as entry 11) won once, the whack-a-mole (entry 16) won twice. Each win shows on
 // its own entry's row and nowhere else, so crediting one entry's wins to another (the
 // level key taken for the place) shows as the wrong count on both rows.
 TEST_F(ParentReport, WinsAreCreditedToTheEntryOfTheGameThatWonThem) {
