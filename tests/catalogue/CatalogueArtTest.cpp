@@ -15,21 +15,15 @@
 #include "catalogue/Catalogue.h"
 #include "engine/Engine.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ReadFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The names of the pack's voice lines, as the pack's own manifest lists what it built.
 std::set<std::string> voicesOfPack(const fs::path& root) {
-    const std::string text = readFile(root / "manifest.json");
+    const std::string text = readWholeFile(root / "manifest.json");
     std::set<std::string> out;
     for (size_t at = text.find("\"name\": \""); at != std::string::npos; at = text.find("\"name\": \"", at + 1)) {
         const size_t start = at + 9, end = text.find('"', start);
@@ -61,7 +55,7 @@ std::vector<std::string> gapsOf(const CatalogueEntry& entry, const fs::path& roo
         // List pictures carry the entry's name in words, so each language has its own.
         if (!drawsAtASize(root / (std::string(lang.folder) + entry.icon)))
             gaps.push_back(std::string("the list picture ") + lang.folder + entry.icon + in);
-        const eng::PlistValue table = eng::parsePlist(readFile(root / lang.folder / "strings.plist"));
+        const eng::PlistValue table = eng::parsePlist(readWholeFile(root / lang.folder / "strings.plist"));
         auto title = table.dict.find(entry.title);
         if (!*entry.title || title == table.dict.end() || title->second.str.empty())
             gaps.push_back(std::string("the title \"") + entry.title + "\"" + in);

@@ -11,18 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ReadFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kRoot = PLUMTALLY_SOURCE_DIR;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<fs::path> sourcesUnder(const fs::path& dir) {
     std::vector<fs::path> out;
@@ -47,7 +42,7 @@ std::map<std::string, std::vector<std::string>> screenHeaders() {
     std::map<std::string, std::vector<std::string>> out;
     for (const fs::path& h : sourcesUnder(kRoot / "src")) {
         if (h.extension() != ".h") continue;
-        const std::string text = readFile(h);
+        const std::string text = readWholeFile(h);
         for (std::sregex_iterator it(text.begin(), text.end(), screen), end; it != end; ++it)
             if ((*it)[1] != "SenceBase") out[fs::relative(h, kRoot / "src").generic_string()].push_back((*it)[1]);
     }
@@ -63,9 +58,9 @@ TEST(IncludeRules, AScreenIncludesNoOtherScreenButItsBase) {
         const std::string rel = fs::relative(file, kRoot / "src").generic_string();
         if (rel == "app/Routes.cpp") continue;  // the one file that knows every screen
         const std::string stem = rel.substr(0, rel.rfind('.'));
-        const std::string text = readFile(file);
+        const std::string text = readWholeFile(file);
         const fs::path header = kRoot / "src" / (stem + ".h");
-        const std::string ownHeader = text + (fs::exists(header) ? readFile(header) : "");
+        const std::string ownHeader = text + (fs::exists(header) ? readWholeFile(header) : "");
         for (const std::string& inc : includesOf(text)) {
             auto it = screens.find(inc);
             if (it == screens.end() || inc == stem + ".h") continue;
@@ -80,7 +75,7 @@ TEST(IncludeRules, AScreenIncludesNoOtherScreenButItsBase) {
 
 TEST(IncludeRules, TheEngineIncludesNothingOfTheApp) {
     for (const fs::path& file : sourcesUnder(kRoot / "engine"))
-        for (const std::string& inc : includesOf(readFile(file))) {
+        for (const std::string& inc : includesOf(readWholeFile(file))) {
             const bool app = inc.rfind("src/", 0) == 0 || fs::exists(kRoot / "src" / inc);
             EXPECT_FALSE(app) << fs::relative(file, kRoot).generic_string() << " includes " << inc;
         }
