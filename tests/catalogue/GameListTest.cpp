@@ -56,7 +56,9 @@ TEST_F(GameList, AStoredEntryOutsideTheListCentresNothingStrange) {
         ASSERT_TRUE(show(GateSence::createScene(stored)));
         GateSence* list = layer<GateSence>();
         ASSERT_NE(list, nullptr);
-        EXPECT_LT(itemCentre(list, 0).x, 400) << "first entry at the left edge";
+        const float first = itemCentre(list, 0).x;
+        EXPECT_LT(first, 400) << "first entry at the left edge";
+        EXPECT_GT(first, 0) << "and on screen: the list is at its start, not centred on another entry";
         driver().back();
         ASSERT_TRUE(runUntilScreen("MenuSence", 3.0));
     }
