@@ -108,12 +108,12 @@ void FormSence::initDialog() {
         dialog->addChild(dialogBackBtn);
     }
     // Under the panel, light on the dim backdrop.
-    deliveryLabel = Label::createWithSystemFont("", "Arial", 30);
+    deliveryLabel = Label::createWithSystemFont("", "Arial", 36);
     if (deliveryLabel) {
         deliveryLabel->setTextColor(Color4B(255, 255, 255, 255));
         outlineLikeTheArt(deliveryLabel);
-        deliveryLabel->setPosition(dialogPct(50, 9));
-        deliveryLabel->setScale(0.9f);
+        deliveryLabel->setPosition(dialogPct(50, 11));
+        deliveryLabel->setScale(0.5f);
         deliveryLabel->setVisible(false);
         dialog->addChild(deliveryLabel);
     }

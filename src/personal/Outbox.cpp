@@ -243,8 +243,8 @@ void Outbox::resume() {
         const FileCheck check = readRequest(file, item.path, &item.body);
         if (check == FileCheck::Unreadable) continue;
         if (check != FileCheck::Request) {
+            if (!tooLarge && !notRequests) fs::create_directories(folder() + kAside, ec);
             (check == FileCheck::TooLarge ? tooLarge : notRequests)++;
-            fs::create_directories(folder() + kAside, ec);
             const fs::path to = fs::path(folder()) / kAside / fs::path(file).filename();
             fs::rename(file, to, ec);
             if (ec) ++stuck;
