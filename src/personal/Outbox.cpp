@@ -270,21 +270,27 @@ void Outbox::resume() {
     sendDue();
 }
 
-void Outbox::dropConsentedRequests() {
+int Outbox::dropConsentedRequests() {
+    int left = 0;
     std::error_code ec;
+    auto drop = [&](const fs::path& file) {
+        if (!fs::remove(file, ec) && ec) ++left;
+    };
     for (const auto& entry : fs::directory_iterator(folder(), ec)) {
         const std::string file = entry.path().string();
         if (endsWith(file, ".tmp")) {
-            fs::remove(entry.path(), ec);
+            drop(entry.path());
         } else if (endsWith(file, kSuffix)) {
             std::string path;
-            if (readRequest(file, path, nullptr) != FileCheck::Request || !alwaysSent(path)) fs::remove(entry.path(), ec);
+            if (readRequest(file, path, nullptr) != FileCheck::Request || !alwaysSent(path)) drop(entry.path());
         }
     }
     // Files set aside may hold a typed text as well.
-    fs::remove_all(folder() + kAside, ec);
+    for (const auto& entry : fs::directory_iterator(folder() + kAside, ec)) drop(entry.path());
+    fs::remove(folder() + kAside, ec);
     items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Item& i) { return !alwaysSent(i.path); }),
                  items_.end());
+    return left;
 }
 
 void Outbox::tick(float dt) {

@@ -66,8 +66,9 @@ public:
     // still on its way from an earlier instance of this process is not sent again.
     void resume();
     // Consent withdrawn: every waiting request that consent covered is deleted, on disk
-    // and in memory, with the files set aside; the deletion requests stay.
-    void dropConsentedRequests();
+    // and in memory, with the files set aside; the deletion requests stay. Returns the
+    // files that could not be deleted.
+    int dropConsentedRequests();
 
     // Consent as the menu keeps it: not basic mode, and agreed: "appUseTime_new" above 0,
     // except while the first-start dialog asks again (the count rises before the answer).

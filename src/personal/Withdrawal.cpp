@@ -35,8 +35,8 @@ bool begin() {
 }
 
 void finish() {
-    Outbox::get().dropConsentedRequests();
-    const int left = ActivityLog::get().removeFiles() + ParentReportSence::removeSavedPictures();
+    const int left = Outbox::get().dropConsentedRequests() + ActivityLog::get().removeFiles() +
+                     ParentReportSence::removeSavedPictures();
     if (left) {
         std::fprintf(stderr, "withdrawal: %d files could not be deleted; tried again at the next start\n", left);
         return;  // the marker stays
