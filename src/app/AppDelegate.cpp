@@ -5,6 +5,7 @@
 #include "app/Routes.h"
 #include "menu/ConsentReport.h"
 #include "personal/Outbox.h"
+#include "personal/Withdrawal.h"
 #include "report/ActivityLog.h"
 #include "engine/Engine.h"
 
@@ -28,6 +29,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     eng::HostBridge::describeHost(consentHost());  // the host the consent report speaks to
     Language::applyAtLaunch();  // the search paths and the text table of the chosen language
+    // Before anything is logged or sent: a withdrawal cut short is finished first.
+    withdrawal::finishIfCutShort();
     ActivityLog::get().begin();
     Director* director = Director::getInstance();
     // The view's name is the window title, in the game's language from the text table.

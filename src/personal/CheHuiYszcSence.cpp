@@ -6,6 +6,7 @@
 #include "menu/ConsentReport.h"
 #include "personal/AppPackage.h"
 #include "personal/FormRequest.h"
+#include "personal/Withdrawal.h"
 
 using namespace eng;
 
@@ -104,10 +105,13 @@ void CheHuiYszcSence::onButtonClicked(Ref* sender, ui::TouchEventType type) {
     if (tag == 1 && !withdrawn) {
         buttonSound();
         if (confirmBtn) confirmBtn->setEnabled(false);
+        // The marker first: a kill anywhere below leaves the rest to the next start.
+        withdrawal::begin();
         commitRequest();
         callAndroid(false);
         ActivityLog::get().clearAll(true);  // nothing of this child stays, nor is kept from now on
         UserDefault::getInstance()->setIntegerForKey("appUseTime_new", 0);
+        withdrawal::finish();
         if (dialog) dialog->setVisible(true);
     } else if (tag == 2 && !withdrawn) {
         buttonSound();

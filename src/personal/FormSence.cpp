@@ -4,6 +4,7 @@
 #include "app/GameUtil.h"
 #include "personal/AppPackage.h"
 #include "personal/FormRequest.h"
+#include "personal/Outbox.h"
 
 using namespace eng;
 
@@ -106,6 +107,28 @@ void FormSence::initDialog() {
             [this](Ref* sender, ui::TouchEventType type) { onButtonClicked(sender, type); });
         dialog->addChild(dialogBackBtn);
     }
+    // Under the panel, light on the dim backdrop.
+    deliveryLabel = Label::createWithSystemFont("", "Arial", 36);
+    if (deliveryLabel) {
+        deliveryLabel->setTextColor(Color4B(255, 255, 255, 255));
+        outlineLikeTheArt(deliveryLabel);
+        deliveryLabel->setPosition(dialogPct(50, 11));
+        deliveryLabel->setScale(0.5f);
+        deliveryLabel->setVisible(false);
+        dialog->addChild(deliveryLabel);
+    }
+}
+
+void FormSence::showDelivery() {
+    if (!deliveryLabel) return;
+    const char* key = nullptr;
+    switch (Outbox::get().status(ticket)) {
+        case Outbox::Status::Waiting: key = "form_delivery_waiting"; break;
+        case Outbox::Status::Undelivered: key = "form_delivery_failed"; break;
+        default: break;  // taken, or on its way without a copy to keep
+    }
+    deliveryLabel->setString(key ? text(key) : std::string());
+    deliveryLabel->setVisible(key != nullptr);
 }
 
 void FormSence::update(float) {}
@@ -141,7 +164,7 @@ void FormSence::commitRequest() {
             pairs = {{"packge", kAppPackage}, {"userid", userId}};
             break;
     }
-    formpost::post(config.path, pairs);
+    ticket = formpost::post(config.path, pairs);
 }
 
 void FormSence::onHttpRequestCompleted(Ref*, Ref*) {}
@@ -157,6 +180,8 @@ void FormSence::onButtonClicked(Ref* sender, ui::TouchEventType type) {
         if (contentBox) contentBox->setEnabled(false);
         if (contactBox) contactBox->setEnabled(false);
         if (dialog) dialog->setVisible(true);
+        showDelivery();
+        schedule([this](float) { showDelivery(); }, 0.1f, "delivery");
     } else if (tag == 2 && !sent) {
         buttonSound();
         goToParent();

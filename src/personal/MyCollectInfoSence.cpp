@@ -23,15 +23,20 @@ struct Card {
     const char* scene;
     const char* status = nullptr;  // replaces collected / not collected when set
 };
-const Card kCards[5] = {
+const Card kCards[6] = {
     {"my_cinfo_title_userid", "my_cinfo_category_userid", "my_cinfo_mudi_userid", "my_cinfo_changjing_userid"},
     {"my_cinfo_title_package", "my_cinfo_category_package", "my_cinfo_mudi_package", "my_cinfo_changjing_package"},
     {"my_cinfo_title_yjfk", "my_cinfo_category_yjfk", "my_cinfo_mudi_yjfk", "my_cinfo_changjing_yjfk"},
     {"my_cinfo_title_tsjb_content", "my_cinfo_category_tsjb_content", "my_cinfo_mudi_tsjb_content",
      "my_cinfo_changjing_tsjb_content"},
-    // The learning record of the parent's page: kept on this device, never sent.
+    // The learning record of the parent's page: kept on this device, never sent, deleted by
+    // a withdrawal.
     {"my_cinfo_title_activity", "my_cinfo_category_activity", "my_cinfo_mudi_activity", "my_cinfo_changjing_activity",
      "my_cinfo_qingkuang_activity"},
+    // The child's tracings: kept on this device, never sent, and not deleted by a
+    // withdrawal (the records browser deletes them).
+    {"my_cinfo_title_writing", "my_cinfo_category_writing", "my_cinfo_mudi_writing", "my_cinfo_changjing_writing",
+     "my_cinfo_qingkuang_writing"},
 };
 const Color3B kBrown(89, 51, 8);
 constexpr float kMinCardHeight = 560;
@@ -65,6 +70,7 @@ bool MyCollectInfoSence::init() {
     addCard(3, !comment.empty(), comment);
     addCard(4, !complaint.empty(), complaint);
     addCard(5, true, text("my_cinfo_content_activity"));
+    addCard(6, true, text("my_cinfo_content_writing"));
 
     registerTouchAndKeys();
     schedule(2.0f);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "catalogue/Catalogue.h"
 #include "engine/core/Clock.h"
@@ -204,6 +205,25 @@ void ActivityLog::clearAll(bool stopLogging) {
     openEntry_ = 0;
     if (open() && !exec(db_, "delete from activity")) std::fprintf(stderr, "activity log: cannot clear: %s\n", sqlite3_errmsg(db_));
     if (stopLogging) stopped_ = true;
+}
+
+int ActivityLog::removeFiles() {
+    namespace fs = std::filesystem;
+    close();
+    pending_.clear();
+    openEntry_ = 0;
+    const fs::path db = databasePath();
+    const std::string name = db.filename().string();
+    int left = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(db.parent_path(), ec)) {
+        const std::string file = entry.path().filename().string();
+        const bool ours = file == name || file == name + "-wal" || file == name + "-shm" ||
+                          file == name + "-journal" || file.rfind(name + ".damaged", 0) == 0;
+        if (ours && !fs::remove(entry.path(), ec) && ec) ++left;
+    }
+    if (left) std::fprintf(stderr, "activity log: %d of its files could not be deleted\n", left);
+    return left;
 }
 
 std::vector<ActivityLog::Event> ActivityLog::eventsSince(int64_t since) {

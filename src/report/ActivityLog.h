@@ -45,6 +45,10 @@ public:
     // Withdrawal and account deletion: every row and the unwritten batch are dropped.
     // After a withdrawal (stopLogging) nothing more is written in this run.
     void clearAll(bool stopLogging);
+    // Withdrawal: closes the log and deletes its file, its journal files and every copy of
+    // it set aside as damaged ("activity.db3.damaged*"). Returns the files that stay
+    // (could not be deleted).
+    int removeFiles();
 
     // Everything at or after `since` (UTC seconds), oldest first, the batch included.
     std::vector<Event> eventsSince(int64_t since);

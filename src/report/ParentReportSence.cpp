@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "app/DateUtils.h"
 #include "app/Language.h"
@@ -68,6 +69,23 @@ Scene* ParentReportSence::createScene() { return makeSceneWith<ParentReportSence
 ParentReportSence* ParentReportSence::create() { return createAndInit<ParentReportSence>(); }
 
 std::string ParentReportSence::pictureName(int n) { return "parent_report_" + std::to_string(n) + ".png"; }
+
+int ParentReportSence::removeSavedPictures() {
+    namespace fs = std::filesystem;
+    const std::string prefix = "parent_report_", suffix = ".png";
+    int left = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(FileUtils::getInstance()->getWritablePath(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string n = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (n.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (!fs::remove(entry.path(), ec) && ec) ++left;
+    }
+    return left;
+}
 
 bool ParentReportSence::init() {
     if (!SenceBase::init()) return false;

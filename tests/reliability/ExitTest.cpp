@@ -1,6 +1,7 @@
 // The real program, ended while a post is under way against a server that holds its
 // reply: every way out stops the HTTP client in time (no crash, no hang), and what the
-// server did not take stays in the outbox for the next start, also after a kill.
+// server did not take stays in the outbox for the next start, also after a kill. A
+// withdrawal killed half-way is finished by the next start.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -180,6 +181,41 @@ TEST_F(ExitTest, SigtermWhileAPostIsHeldEndsTheWindowCleanly) {
     finish(run, 10);
     EXPECT_TRUE(run.exitedCleanly()) << run.describe();
     EXPECT_EQ(queued(), 0u);
+}
+
+// Killed as soon as the withdrawal has begun (its marker is on disk), while thousands of
+// saved report pictures are still to be deleted: the next start finishes the work before
+// anything is sent.
+TEST_F(ExitTest, AWithdrawalCutShortByAKillIsFinishedAtTheNextStart) {
+    Process queuedRun = play(closedEndpoint(), feedback(1));
+    ASSERT_TRUE(queuedRun.exitedCleanly()) << queuedRun.describe();
+    ASSERT_EQ(queued(), 1u);
+    auto seed = [&](const std::string& name) { std::ofstream(data / name) << "x"; };
+    for (int i = 1; i <= 30000; ++i) seed("parent_report_" + std::to_string(i) + ".png");
+    seed("activity.db3.damaged");
+    seed("image_1_1.png");
+    const fs::path marker = data / "withdrawal.pending";
+
+    Process run = start(closedEndpoint(), withdrawal());
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(marker) && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    kill(run.pid, SIGKILL);
+    finish(run, 10);
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << run.describe();
+    ASSERT_TRUE(fs::exists(marker)) << "killed before the withdrawal was over";
+    ASSERT_TRUE(fs::exists(data / "parent_report_30000.png") || fs::exists(data / "parent_report_1.png"));
+
+    run = play(server.baseUrl(), steps("idle.steps", "wait 3\n"));
+    EXPECT_TRUE(run.exitedCleanly()) << run.describe();
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(queued(), 0u) << "the waiting feedback is deleted";
+    size_t pictures = 0;
+    for (const auto& e : fs::directory_iterator(data))
+        pictures += e.path().filename().string().rfind("parent_report_", 0) == 0;
+    EXPECT_EQ(pictures, 0u);
+    EXPECT_FALSE(fs::exists(data / "activity.db3.damaged"));
+    EXPECT_TRUE(fs::exists(data / "image_1_1.png")) << "the tracings stay";
+    for (const auto& r : server.requests()) EXPECT_EQ(r.path, "/app/delAccount.php");
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST_F(ParentReport, WithdrawalAndAccountDeletionEmptyTheLog) {
     ASSERT_NE(withdraw, nullptr);
     tapNode(withdraw->getConfirmButton());
     driver().advance(0.5);
-    EXPECT_EQ(countRows(driver().dataDir()), 0);
+    EXPECT_FALSE(fs::exists(driver().dataDir() + "/activity.db3")) << "a withdrawal deletes the log itself";
     restartApp(false);
     driver().advance(0.5);
     EXPECT_LE(countRows(driver().dataDir()), 1) << "nothing of the withdrawn run is written at its end";
