@@ -9,7 +9,7 @@
 #include "engine/storage/UserDefault.h"
 #include "personal/Outbox.h"
 #include "report/ActivityLog.h"
-#include "report/ParentReportSence.h"
+#include "report/ReportPictures.h"
 
 namespace withdrawal {
 
@@ -36,7 +36,7 @@ bool begin() {
 
 void finish() {
     const int left = Outbox::get().dropConsentedRequests() + ActivityLog::get().removeFiles() +
-                     ParentReportSence::removeSavedPictures();
+                     ReportPictures::removeAll();
     if (left) {
         std::fprintf(stderr, "withdrawal: %d files could not be deleted; tried again at the next start\n", left);
         return;  // the marker stays

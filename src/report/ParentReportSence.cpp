@@ -1,5 +1,7 @@
 #include "report/ParentReportSence.h"
 
+#include "report/ReportPictures.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +14,7 @@
 #include "catalogue/Catalogue.h"
 #include "engine/core/RenderTexture.h"
 #include "report/ActivityLog.h"
+#include "report/ReportPictures.h"
 #include "writing/SqliteManager.h"
 
 using namespace eng;
@@ -67,25 +70,6 @@ Label* smallLabel(const std::string& str, float size, const Color3B& color) {
 Scene* ParentReportSence::createScene() { return makeSceneWith<ParentReportSence>(); }
 
 ParentReportSence* ParentReportSence::create() { return createAndInit<ParentReportSence>(); }
-
-std::string ParentReportSence::pictureName(int n) { return "parent_report_" + std::to_string(n) + ".png"; }
-
-int ParentReportSence::removeSavedPictures() {
-    namespace fs = std::filesystem;
-    const std::string prefix = "parent_report_", suffix = ".png";
-    int left = 0;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(FileUtils::getInstance()->getWritablePath(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        const std::string n = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        if (n.find_first_not_of("0123456789") != std::string::npos) continue;
-        if (!fs::remove(entry.path(), ec) && ec) ++left;
-    }
-    return left;
-}
 
 bool ParentReportSence::init() {
     if (!SenceBase::init()) return false;
@@ -314,8 +298,8 @@ void ParentReportSence::saveAsPicture() {
     if (!canvas) return;
     int n = 1;
     const std::string dir = FileUtils::getInstance()->getWritablePath();
-    while (FileUtils::getInstance()->isFileExist(dir + pictureName(n))) ++n;
-    const std::string name = pictureName(n);
+    while (FileUtils::getInstance()->isFileExist(dir + ReportPictures::name(n))) ++n;
+    const std::string name = ReportPictures::name(n);
     canvas->clear(1, 1, 1, 1);
     canvas->begin();
     for (Node* child : getChildren())

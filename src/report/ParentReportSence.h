@@ -30,9 +30,6 @@ public:
     eng::Label* getSavedLabel() const { return savedLabel; }
     eng::Sprite* getLanguageButton(const std::string& lang) const { return lang == "en" ? langEn : langZh; }
     const std::string& savedPath() const { return savedPath_; }
-    static std::string pictureName(int n);
-    // Deletes every picture the page saved; returns how many could not be deleted.
-    static int removeSavedPictures();
 
 private:
     void buildPlayTime();

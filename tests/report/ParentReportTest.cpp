@@ -19,6 +19,7 @@
 #include "personal/CheHuiYszcSence.h"
 #include "personal/DelAccountSence.h"
 #include "personal/FormSence.h"
+#include "report/ReportPictures.h"
 #include "report/ActivityLog.h"
 #include "report/ParentReportSence.h"
 #include "tests/games_frame/FrameTestSupport.h"
@@ -256,14 +257,14 @@ TEST_F(ParentReport, SaveWritesAPictureUnderItsOwnNameAndSaysWhere) {
     ASSERT_NE(page, nullptr);
     tapNode(page->getSaveButton());
     driver().advance(0.2);
-    const std::string first = driver().dataDir() + "/" + ParentReportSence::pictureName(1);
+    const std::string first = driver().dataDir() + "/" + ReportPictures::name(1);
     ASSERT_TRUE(fs::exists(first));
     EXPECT_GT(fs::file_size(first), 1000u);
     EXPECT_FALSE(SqliteManager::isOwnImageFile(first)) << "the tracing clean-up must never take it";
     EXPECT_NE(page->getSavedLabel()->getString().find(first), std::string::npos);
     tapNode(page->getSaveButton());
     driver().advance(0.2);
-    EXPECT_TRUE(fs::exists(driver().dataDir() + "/" + ParentReportSence::pictureName(2))) << "no overwrite";
+    EXPECT_TRUE(fs::exists(driver().dataDir() + "/" + ReportPictures::name(2))) << "no overwrite";
 }
 
 // Two games whose names are not their places in the list, as a child plays them: the
