@@ -130,6 +130,13 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
     }
 
     const bool windowed = !(headless || !playFile.empty());
+    if (windowed) {
+        std::string why;
+        if (!startVideo(&why)) {
+            std::fprintf(stderr, "%s: %s\n", info.name.c_str(), why.c_str());
+            return 1;
+        }
+    }
     const AssetPackLocation pack = locateAssetPack(assetsDir);
     const AssetPackCheck check = checkAssetPack(pack.folder);
     if (!check.usable) {
