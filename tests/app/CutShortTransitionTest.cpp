@@ -47,12 +47,22 @@ private:
     std::shared_ptr<Probe> probe_;
 };
 
+// Shows a page of the shadow pictures' levels and taps an arrow: the slide to the next
+// page begins.
+void slidePage(Driver& d, int pageNo, bool next) {
+    Director::getInstance()->replaceScene(Game552GateSence::createScene(pageNo, false));
+    d.advance(0.2);
+    auto* page = dynamic_cast<Game552GateSence*>(d.runningLayer());
+    ASSERT_NE(page, nullptr);
+    d.tapAt(d.worldCenterOf(next ? page->getNextArrow() : page->getPrevArrow()));
+}
+
 class CutShort : public AppFixture {
 protected:
     void SetUp() override { startToMenu(); }
 
-    // The running menu shows its title landed and numbers on parade, `seconds` after it
-    // was entered.
+    // The running menu, some 7 s after it was entered: every title letter has landed and
+    // the numbers are on parade.
     void expectWholeMenu() {
         auto* menu = layer<MenuSence>();
         ASSERT_NE(menu, nullptr) << driver().screenName();
@@ -73,26 +83,12 @@ TEST_F(CutShort, AReplacementDuringATransitionLeavesNothingBehindAndTheNextMenuI
         std::function<Scene*()> replacement;
     };
     const Case cases[] = {
-        {"page slide, then a plain replacement",
-         [](Driver& d) {
-             Director::getInstance()->replaceScene(Game552GateSence::createScene(1, false));
-             d.advance(0.2);
-             auto* page = dynamic_cast<Game552GateSence*>(d.runningLayer());
-             ASSERT_NE(page, nullptr);
-             d.tapAt(d.worldCenterOf(page->getNextArrow()));
-         },
+        {"page slide, then a plain replacement", [](Driver& d) { slidePage(d, 1, true); },
          [] { return Routes::menu(); }},
         {"fade to the game list, then a fade to the menu",
          [](Driver& d) { d.tap(50, 42); },  // the start button
          [] { return static_cast<Scene*>(TransitionFade::create(1.0f, Routes::menu())); }},
-        {"page slide, then a page turn to the menu",
-         [](Driver& d) {
-             Director::getInstance()->replaceScene(Game552GateSence::createScene(2, false));
-             d.advance(0.2);
-             auto* page = dynamic_cast<Game552GateSence*>(d.runningLayer());
-             ASSERT_NE(page, nullptr);
-             d.tapAt(d.worldCenterOf(page->getPrevArrow()));
-         },
+        {"page slide, then a page turn to the menu", [](Driver& d) { slidePage(d, 2, false); },
          [] { return static_cast<Scene*>(TransitionPageTurn::create(1.0f, Routes::menu(), false)); }},
     };
     for (const Case& c : cases) {

@@ -18,8 +18,37 @@
 
 extern char** environ;
 
+using ProgramEnv = std::map<std::string, std::optional<std::string>>;  // nullopt: removed
+
+// Starts the program with `args` after its name, this process's environment changed by
+// `env`, stdout to /dev/null and stderr to `errFile` (appended to or new); -1 on failure.
+inline pid_t spawnProgram(const std::vector<std::string>& args, const ProgramEnv& env, const std::string& errFile,
+                          bool append = false) {
+    std::vector<std::string> argv = {PLUMTALLY_BINARY}, envp;
+    argv.insert(argv.end(), args.begin(), args.end());
+    for (char** e = environ; *e; ++e) {
+        const std::string var = *e;
+        if (!env.count(var.substr(0, var.find('=')))) envp.push_back(var);
+    }
+    for (const auto& [name, value] : env)
+        if (value) envp.push_back(name + "=" + *value);
+    std::vector<char*> a, v;
+    for (auto& s : argv) a.push_back(s.data());
+    a.push_back(nullptr);
+    for (auto& s : envp) v.push_back(s.data());
+    v.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, PLUMTALLY_BINARY, &fa, nullptr, a.data(), v.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
 struct ProgramProcess {
-    using Env = std::map<std::string, std::optional<std::string>>;  // nullopt: removed
+    using Env = ProgramEnv;
 
     pid_t pid = -1;
     int status = 0;
@@ -43,29 +72,10 @@ struct ProgramProcess {
         }
     }
 
-    // `args` follow the program's name; stdout goes to /dev/null.
     static ProgramProcess start(const std::vector<std::string>& args, const Env& env, const std::string& errFile) {
         ProgramProcess p;
         p.stderrFile = errFile;
-        std::vector<std::string> argv = {PLUMTALLY_BINARY}, envp;
-        argv.insert(argv.end(), args.begin(), args.end());
-        for (char** e = environ; *e; ++e) {
-            const std::string var = *e;
-            if (!env.count(var.substr(0, var.find('=')))) envp.push_back(var);
-        }
-        for (const auto& [name, value] : env)
-            if (value) envp.push_back(name + "=" + *value);
-        std::vector<char*> a, v;
-        for (auto& s : argv) a.push_back(s.data());
-        a.push_back(nullptr);
-        for (auto& s : envp) v.push_back(s.data());
-        v.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&p.pid, PLUMTALLY_BINARY, &fa, nullptr, a.data(), v.data()) != 0) p.pid = -1;
-        posix_spawn_file_actions_destroy(&fa);
+        p.pid = spawnProgram(args, env, errFile);
         return p;
     }
 
