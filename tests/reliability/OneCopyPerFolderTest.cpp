@@ -101,6 +101,7 @@ TEST_F(OneCopyPerFolder, ASecondStartLeavesTheFolderAloneAndAKilledFirstFreesIt)
 // A lock file that cannot be opened (a link placed at its name, never followed): one line
 // says so and the game runs.
 TEST_F(OneCopyPerFolder, AFolderThatCannotBeLockedIsSaidOnceAndUsed) {
+    fs::create_directories(root / "elsewhere");
     fs::create_symlink(root / "elsewhere" / "file", data / "plumtally.lock");
     ProgramProcess p = run(headless(), "err.txt");
     ASSERT_TRUE(p.wait(60));
@@ -109,7 +110,7 @@ TEST_F(OneCopyPerFolder, AFolderThatCannotBeLockedIsSaidOnceAndUsed) {
     ASSERT_EQ(lines.size(), 1u) << p.stderrText();
     EXPECT_NE(lines[0].find("cannot lock the data folder"), std::string::npos) << lines[0];
     EXPECT_TRUE(fs::exists(data / "UserDefault.xml")) << "the run went on";
-    EXPECT_FALSE(fs::exists(root / "elsewhere")) << "nothing is made where the link points";
+    EXPECT_FALSE(fs::exists(root / "elsewhere" / "file")) << "nothing is made where the link points";
 }
 
 }  // namespace
