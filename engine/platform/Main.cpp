@@ -66,11 +66,15 @@ bool claimDataFolder(const ProgramInfo& info, std::unique_ptr<DataFolderLock>& l
     switch (r.outcome) {
         case DataFolderLock::Outcome::Held: return true;
         case DataFolderLock::Outcome::HeldElsewhere:
-            std::fprintf(stderr, "%s: the game is already open on the data folder %s (%s is held); this copy ends without touching it\n",
+            std::fprintf(stderr,
+                         "%s: the game is already open on the data folder %s (%s is held); this copy ends without "
+                         "touching it\n",
                          info.name.c_str(), folder.c_str(), r.detail.c_str());
             return false;
         case DataFolderLock::Outcome::Unavailable:
-            std::fprintf(stderr, "%s: cannot lock the data folder (%s); the game runs, but a second copy would not be kept off it\n",
+            std::fprintf(stderr,
+                         "%s: cannot lock the data folder (%s); the game runs, but a second copy would not be kept off "
+                         "it\n",
                          info.name.c_str(), r.detail.c_str());
             return true;
     }

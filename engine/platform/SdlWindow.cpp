@@ -216,7 +216,8 @@ std::string noDisplayCause() {
     } else {
         if (hasX) cause += std::string("the X display DISPLAY=\"") + x11 + "\" cannot be reached";
         if (hasX && hasWayland) cause += " and ";
-        if (hasWayland) cause += std::string("the Wayland display WAYLAND_DISPLAY=\"") + wayland + "\" cannot be reached";
+        if (hasWayland)
+            cause += std::string("the Wayland display WAYLAND_DISPLAY=\"") + wayland + "\" cannot be reached";
         if (!hasWayland) cause += " and WAYLAND_DISPLAY is not set";
         if (!hasX) cause += " and DISPLAY is not set";
     }

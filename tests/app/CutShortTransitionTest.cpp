@@ -85,8 +85,7 @@ TEST_F(CutShort, AReplacementDuringATransitionLeavesNothingBehindAndTheNextMenuI
     const Case cases[] = {
         {"page slide, then a plain replacement", [](Driver& d) { slidePage(d, 1, true); },
          [] { return Routes::menu(); }},
-        {"fade to the game list, then a fade to the menu",
-         [](Driver& d) { d.tap(50, 42); },  // the start button
+        {"fade to the game list, then a fade to the menu", [](Driver& d) { d.tap(50, 42); },  // the start button
          [] { return static_cast<Scene*>(TransitionFade::create(1.0f, Routes::menu())); }},
         {"page slide, then a page turn to the menu", [](Driver& d) { slidePage(d, 2, false); },
          [] { return static_cast<Scene*>(TransitionPageTurn::create(1.0f, Routes::menu(), false)); }},

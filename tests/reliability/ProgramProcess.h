@@ -83,9 +83,12 @@ struct ProgramProcess {
     bool wait(double seconds) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!finished && pid > 0) {
-            if (waitpid(pid, &status, WNOHANG) == pid) finished = true;
-            else if (std::chrono::steady_clock::now() > deadline) break;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                finished = true;
+            else if (std::chrono::steady_clock::now() > deadline)
+                break;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return finished;
     }
