@@ -81,14 +81,15 @@ TEST_F(CutShort, AReplacementDuringATransitionLeavesNothingBehindAndTheNextMenuI
         const char* name;
         std::function<void(Driver&)> startTransition;  // from the menu
         std::function<Scene*()> replacement;
+        bool carriedOn;  // the replacement is a transition that shows the cut one's incoming scene leaving
     };
     const Case cases[] = {
         {"page slide, then a plain replacement", [](Driver& d) { slidePage(d, 1, true); },
-         [] { return Routes::menu(); }},
+         [] { return Routes::menu(); }, false},
         {"fade to the game list, then a fade to the menu", [](Driver& d) { d.tap(50, 42); },  // the start button
-         [] { return static_cast<Scene*>(TransitionFade::create(1.0f, Routes::menu())); }},
+         [] { return static_cast<Scene*>(TransitionFade::create(1.0f, Routes::menu())); }, true},
         {"page slide, then a page turn to the menu", [](Driver& d) { slidePage(d, 2, false); },
-         [] { return static_cast<Scene*>(TransitionPageTurn::create(1.0f, Routes::menu(), false)); }},
+         [] { return static_cast<Scene*>(TransitionPageTurn::create(1.0f, Routes::menu(), false)); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,8 +107,12 @@ TEST_F(CutShort, AReplacementDuringATransitionLeavesNothingBehindAndTheNextMenuI
 
         Director::getInstance()->replaceScene(c.replacement());
         driver().frame();
-        const int leavingTicks = leaving->ticks;
-        // A following transition still shows the scene it takes over until it ends.
+        const int leavingTicks = leaving->ticks, arrivingAtTheCut = arriving->ticks;
+        driver().advance(0.3);
+        if (c.carriedOn)
+            EXPECT_GT(arriving->ticks, arrivingAtTheCut) << "alive while the next transition shows it leaving";
+        else
+            EXPECT_EQ(arriving->ticks, arrivingAtTheCut) << "gone at the cut";
         ASSERT_TRUE(runUntilScreen("MenuSence", 3.0)) << driver().screenName();
         const int arrivingTicks = arriving->ticks;
         driver().advance(7.2);  // the seventh letter lands after 7 s, the third number is out after 6
