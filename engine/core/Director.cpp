@@ -76,12 +76,17 @@ bool Director::isInTransition() const {
 }
 
 void Director::setNextScene() {
-    // A transition takes over the outgoing scene and finishes it itself, and when it
-    // ends it has already entered the incoming one.
-    const bool runningIsTransition = dynamic_cast<TransitionScene*>(runningScene_) != nullptr;
-    const bool nextIsTransition = dynamic_cast<TransitionScene*>(nextScene_) != nullptr;
+    auto* runningTransition = dynamic_cast<TransitionScene*>(runningScene_);
+    auto* nextTransition = dynamic_cast<TransitionScene*>(nextScene_);
+    // A transition that ends hands over its incoming scene, which it has already entered.
+    const bool handOver = runningTransition && nextScene_ == runningTransition->getInScene();
     Scene* old = runningScene_;
-    if (!nextIsTransition && old) {
+    if (runningTransition && !handOver) {
+        // Replaced while it ran: both of its scenes go, but for what a following
+        // transition takes over as its own outgoing scene.
+        runningTransition->abandon(nextTransition);
+    } else if (!nextTransition && old) {
+        // A transition about to start takes over the outgoing scene and finishes it itself.
         old->onExitTransitionDidStart();
         old->onExit();
         if (sendCleanupToScene_) old->cleanup();
@@ -89,7 +94,7 @@ void Director::setNextScene() {
     runningScene_ = nextScene_;
     nextScene_ = nullptr;
     if (old) old->release();
-    if (!runningIsTransition && runningScene_) {
+    if (!handOver && runningScene_) {
         runningScene_->onEnter();
         runningScene_->onEnterTransitionDidFinish();
     }
@@ -136,9 +141,13 @@ void Director::reset() {
     if (runningScene_) {
         Scene* s = runningScene_;
         runningScene_ = nullptr;
-        s->onExitTransitionDidStart();
-        s->onExit();
-        s->cleanup();
+        if (auto* transition = dynamic_cast<TransitionScene*>(s)) {
+            transition->abandon(nullptr);
+        } else {
+            s->onExitTransitionDidStart();
+            s->onExit();
+            s->cleanup();
+        }
         s->release();
     }
     AutoreleasePool::getInstance()->clear();

@@ -42,8 +42,10 @@ public:
     // Takes effect at the start of the next frame. Swap protocol with transitions
     // (engine/transitions): when the next scene is a TransitionScene, the running scene
     // gets no onExit/cleanup now (the transition calls them on its out scene when it
-    // ends); when the running scene is a TransitionScene, the next scene (its in scene)
-    // gets no onEnter (the transition already entered it). Otherwise the old scene gets
+    // ends); when a running TransitionScene hands over to its in scene, that scene gets no
+    // onEnter (the transition already entered it). A running transition replaced by any
+    // other scene is cut short: it exits and cleans up both of its scenes, except what a
+    // following transition carries on with. Otherwise the old scene gets
     // onExitTransitionDidStart, onExit, cleanup and the new one onEnter and
     // onEnterTransitionDidFinish. The director retains the running scene.
     void replaceScene(Scene* scene);

@@ -11,6 +11,7 @@
 #include "engine/platform/ErrorScreen.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/storage/AssetPack.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/Driver.h"
@@ -49,23 +50,56 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
+// Shown in the window of a second copy in both of the game's languages: which one was
+// chosen is stored in the folder that copy must leave alone.
+const char* const kAlreadyOpenMessage =
+    "游戏已经打开了。请回到正在玩的游戏窗口继续玩吧！\n\n"
+    "The game is already open. Please go back to its window to keep playing!";
+
+// Takes the data folder for this process before anything in it is read or written.
+// False when another copy holds it (this one must end); a folder that cannot be locked
+// is said once and used all the same.
+bool claimDataFolder(const ProgramInfo& info, std::unique_ptr<DataFolderLock>& lock) {
+    const std::string folder = FileUtils::getInstance()->getWritablePath();
+    lock = DataFolderLock::make(info.name);
+    const DataFolderLock::Result r = lock->acquire(folder);
+    switch (r.outcome) {
+        case DataFolderLock::Outcome::Held: return true;
+        case DataFolderLock::Outcome::HeldElsewhere:
+            std::fprintf(stderr,
+                         "%s: the game is already open on the data folder %s (%s is held); this copy ends without "
+                         "touching it\n",
+                         info.name.c_str(), folder.c_str(), r.detail.c_str());
+            return false;
+        case DataFolderLock::Outcome::Unavailable:
+            std::fprintf(stderr,
+                         "%s: cannot lock the data folder (%s); the game runs, but a second copy would not be kept off "
+                         "it\n",
+                         info.name.c_str(), r.detail.c_str());
+            return true;
+    }
+    return true;
+}
+
 }  // namespace
 
 static int runOnce(int argc, char** argv, const ProgramInfo& info,
-                   std::function<std::unique_ptr<Application>()> factory);
+                   std::function<std::unique_ptr<Application>()> factory, std::unique_ptr<DataFolderLock>& lock);
 
 // Every way the app ends (its own end call, the window closed, SIGTERM, which the window
 // backend turns into a close) returns here: posts still under way get a bounded time to
-// finish before the process exits and the TLS library cleans up.
+// finish before the process exits and the TLS library cleans up. The data folder stays
+// held until then, since a post that finishes removes its file from the folder.
 int runProgram(int argc, char** argv, const ProgramInfo& info,
                std::function<std::unique_ptr<Application>()> factory) {
-    const int rc = runOnce(argc, argv, info, std::move(factory));
+    std::unique_ptr<DataFolderLock> lock;
+    const int rc = runOnce(argc, argv, info, std::move(factory), lock);
     network::HttpClient::destroyInstance(2.0);
     return rc;
 }
 
 static int runOnce(int argc, char** argv, const ProgramInfo& info,
-                   std::function<std::unique_ptr<Application>()> factory) {
+                   std::function<std::unique_ptr<Application>()> factory, std::unique_ptr<DataFolderLock>& lock) {
     std::string dataDir, assetsDir, playFile;
     int width = 800, height = 480;
     bool headless = false, printStore = false, fullscreen = false;
@@ -125,11 +159,20 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
     if (!dataDir.empty()) fu->setWritablePath(dataDir);
 
     if (printStore) {
+        // Loading the store may tidy the folder (a leftover temp, a damaged file set aside).
+        if (!claimDataFolder(info, lock)) return 1;
         for (auto& [k, v] : UserDefault::getInstance()->dumpAsText()) std::printf("%s=%s\n", k.c_str(), v.c_str());
         return 0;
     }
 
     const bool windowed = !(headless || !playFile.empty());
+    if (windowed) {
+        std::string why;
+        if (!startVideo(&why)) {
+            std::fprintf(stderr, "%s: %s\n", info.name.c_str(), why.c_str());
+            return 1;
+        }
+    }
     const AssetPackLocation pack = locateAssetPack(assetsDir);
     const AssetPackCheck check = checkAssetPack(pack.folder);
     if (!check.usable) {
@@ -157,6 +200,8 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
             std::fprintf(stderr, "%s: --headless needs --play FILE\n", info.name.c_str());
             return 2;
         }
+        // Without a folder of its own the run uses a fresh temporary one no one else sees.
+        if (!dataDir.empty() && !claimDataFolder(info, lock)) return 1;
         DriverOptions opt;
         opt.dataDir = dataDir;  // empty: a fresh temporary folder, removed afterwards
         opt.assetsDir = assetsDir;
@@ -178,12 +223,16 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
         return rc;
     }
 
-    fu->setSearchPaths({assetsDir});
+    fu->setSearchPaths({assetsDir});  // the pack's font draws the message of a second copy too
     WindowOptions wo;
     wo.title = info.title.empty() ? info.name : info.title;
     wo.width = width;
     wo.height = height;
     wo.fullscreen = fullscreen;
+    if (!claimDataFolder(info, lock)) {
+        showErrorScreen(wo, kAlreadyOpenMessage);
+        return 1;
+    }
     return runWindow(wo, factory);
 }
 

@@ -46,8 +46,9 @@ public:
     Window(const WindowOptions& o) : opt_(o) {}
 
     bool open() {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "plumtally: cannot start video: %s\n", SDL_GetError());
+        std::string why;
+        if (!startVideo(&why)) {
+            std::fprintf(stderr, "plumtally: %s\n", why.c_str());
             return false;
         }
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -204,7 +205,63 @@ private:
     bool mouseDown_ = false;
 };
 
+// What a user can do something about: which display variable points nowhere.
+std::string noDisplayCause() {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool hasX = x11 && *x11, hasWayland = wayland && *wayland;
+    std::string cause = "no display to open the game's window on: ";
+    if (!hasX && !hasWayland) {
+        cause += "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    } else {
+        if (hasX) cause += std::string("the X display DISPLAY=\"") + x11 + "\" cannot be reached";
+        if (hasX && hasWayland) cause += " and ";
+        if (hasWayland)
+            cause += std::string("the Wayland display WAYLAND_DISPLAY=\"") + wayland + "\" cannot be reached";
+        if (!hasWayland) cause += " and WAYLAND_DISPLAY is not set";
+        if (!hasX) cause += " and DISPLAY is not set";
+    }
+    return cause + " (--headless --play FILE runs without one)";
+}
+
+// Without XDG_RUNTIME_DIR a Wayland display can only be a socket named by an absolute
+// WAYLAND_DISPLAY; trying it anyway only adds a line of the Wayland library to ours.
+std::string driversWorthTrying() {
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((runtime && *runtime) || (wayland && wayland[0] == '/')) return "";
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (SDL_strcmp(name, "wayland") == 0) continue;
+        if (!list.empty()) list += ',';
+        list += name;
+    }
+    return list;
+}
+
 }  // namespace
+
+bool startVideo(std::string* why) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked && *asked;
+    const std::string drivers = chosen ? "" : driversWorthTrying();
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    const int rc = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!drivers.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (rc != 0) {
+        *why = std::string("cannot start video: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (unseen && !chosen) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        *why = noDisplayCause();
+        return false;
+    }
+    return true;
+}
 
 bool showErrorWindow(const std::string& title, const std::string& message) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;

@@ -15,6 +15,12 @@ struct WindowOptions {
     bool fullscreen = false;
 };
 
+// Starts SDL's video for a window that someone can see. SDL falls back to its off-screen
+// driver when no display answers, and the game would run there unseen: only a driver asked
+// for by name (SDL_VIDEODRIVER=offscreen, as tests do) may be one that shows nothing. On
+// failure `why` names the cause in one line and video is shut again.
+bool startVideo(std::string* why);
+
 // Runs the app until it ends or the window is closed; returns the process exit code.
 int runWindow(const WindowOptions& options, const std::function<std::unique_ptr<Application>()>& factory);
 

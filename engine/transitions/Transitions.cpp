@@ -88,9 +88,9 @@ bool TransitionScene::initWithDuration(float duration, Scene* inScene) {
     inScene_ = inScene;
     inScene_->retain();
     outScene_ = Director::getInstance()->getRunningScene();
-    if (outScene_ == inScene_) outScene_ = nullptr;
     // Replacing a transition that is still running: start from its incoming scene.
     if (auto* running = dynamic_cast<TransitionScene*>(outScene_)) outScene_ = running->getInScene();
+    if (outScene_ == inScene_) outScene_ = nullptr;
     if (outScene_) outScene_->retain();
     return true;
 }
@@ -113,7 +113,33 @@ void TransitionScene::finish() {
     finished_ = true;
     elapsed_ = duration_;
     unscheduleUpdate();
+    // A replacement already waiting for the next frame cuts this transition short; handing
+    // over now would override it.
+    if (Director::getInstance()->getNextScene()) return;
     Director::getInstance()->replaceScene(inScene_);
+}
+
+void TransitionScene::abandon(const TransitionScene* successor) {
+    if (abandoned_) return;
+    abandoned_ = finished_ = true;
+    auto carriedOn = [successor](const Scene* s) {
+        return successor && (s == successor->getOutScene() || s == successor->getInScene());
+    };
+    // The transition's own node first (its update), without the hand-over its onExit does.
+    Scene::onExitTransitionDidStart();
+    Scene::onExit();
+    Scene::cleanup();
+    if (outScene_ && !carriedOn(outScene_)) {
+        outScene_->onExit();  // its exit began when the transition entered
+        outScene_->cleanup();
+    }
+    if (!carriedOn(inScene_)) {
+        inScene_->onExitTransitionDidStart();
+        inScene_->onExit();
+        inScene_->cleanup();
+    }
+    if (outScene_) outScene_->release();
+    outScene_ = nullptr;
 }
 
 void TransitionScene::onExit() {

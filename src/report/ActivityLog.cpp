@@ -75,15 +75,15 @@ bool ActivityLog::open() {
         }
     }
     if (!handle) {
-        std::fprintf(stderr, "activity log: cannot open %s (%s); nothing is kept this run\n", path.c_str(),
-                     sqlite3_errstr(rc));
+        warnOnce("open " + std::to_string(rc), "activity log: cannot open " + path + " (" + sqlite3_errstr(rc) +
+                                                   "); nothing is kept this run");
         return false;
     }
     const int version = userVersion(handle);
     if (version > kSchemaVersion) {
         // A newer app wrote this file; leave it exactly as it is.
-        std::fprintf(stderr, "activity log: %s has schema %d, newer than %d; left untouched\n", path.c_str(),
-                     version, kSchemaVersion);
+        warnOnce("newer schema", "activity log: " + path + " has schema " + std::to_string(version) +
+                                     ", newer than " + std::to_string(kSchemaVersion) + "; left untouched");
         sqlite3_close_v2(handle);
         return false;
     }
@@ -97,7 +97,7 @@ bool ActivityLog::open() {
                   exec(handle, "pragma user_version = 1") && exec(handle, "commit");
         if (!ok) {
             exec(handle, "rollback");
-            std::fprintf(stderr, "activity log: cannot create the schema in %s\n", path.c_str());
+            warnOnce("schema", "activity log: cannot create the schema in " + path);
             sqlite3_close_v2(handle);
             return false;
         }
@@ -116,8 +116,15 @@ void ActivityLog::close() {
     db_ = nullptr;
 }
 
+// Opening is tried again at every flush, since a folder may become usable, but each
+// cause of failure is told once a run: a screen change must not add a line each time.
+void ActivityLog::warnOnce(const std::string& cause, const std::string& line) {
+    if (warned_.insert(cause).second) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 void ActivityLog::begin() {
     close();
+    warned_.clear();
     pending_.clear();
     openEntry_ = 0;
     stopped_ = false;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,14 @@ private:
     bool open();
     void close();
     void add(Kind kind, int entry, int value);
+    void warnOnce(const std::string& cause, const std::string& line);
     static int64_t now();
 
     sqlite3* db_ = nullptr;
     std::vector<Event> pending_;
     int openEntry_ = 0;
     bool stopped_ = false;
+    std::set<std::string> warned_;  // causes of failure already told this run
 };
 
 // Seconds of play (games open) on each of the `days` local calendar days ending with the

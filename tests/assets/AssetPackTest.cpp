@@ -367,4 +367,18 @@ TEST_F(AssetPack, NoSoundIsSilentOrClippedAndLengthsSuitTheirUse) {
     }
 }
 
+// The play-time limit ends the app 4 s after the time-up message starts: the message is
+// spoken (a line of its own in each language, not a tune) and over before the end.
+TEST_F(AssetPack, TheTimeUpIsSpokenInEachLanguageAndEndsBeforeTheAppDoes) {
+    const auto zh = readFile(packDir() + "/parentgate_fcm_timeup.mp3");
+    const auto en = readFile(packDir() + "/en/parentgate_fcm_timeup.mp3");
+    for (const auto* bytes : {&zh, &en}) {
+        SCOPED_TRACE(bytes == &zh ? "Chinese" : "English");
+        const double seconds = eng::soundDuration(*bytes);
+        EXPECT_GE(seconds, 1.5) << "a sentence, not a blip";
+        EXPECT_LE(seconds, 3.5) << "ends well before the app, 4 s after it began";
+    }
+    EXPECT_NE(zh, en) << "each language has its own";
+}
+
 }  // namespace

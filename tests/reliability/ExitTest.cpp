@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "tests/support/HttpsTestServer.h"
+#include "ProgramProcess.h"
 #include "TempFolder.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -49,27 +49,15 @@ protected:
     }
     // Starts the program; `window` runs it with a real (off-screen) window instead of headless.
     Process start(const std::string& endpoint, const std::string& stepFile, bool window = false) {
-        std::vector<std::string> args = {PLUMTALLY_BINARY, "--data-dir", data.string()};
+        std::vector<std::string> args = {"--data-dir", data.string()};
         if (!window) args.insert(args.end(), {"--headless", "--play", stepFile});
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        env.push_back("PLUMTALLY_SERVICE_ENDPOINT=" + endpoint);
-        env.push_back("PLUMTALLY_CA_BUNDLE=" + server.caFile());
-        env.push_back("SDL_VIDEODRIVER=offscreen");
-        env.push_back("SDL_AUDIODRIVER=dummy");
-        std::vector<char*> argv, envp;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, (root / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        const ProgramEnv env = {{"PLUMTALLY_SERVICE_ENDPOINT", endpoint},
+                                {"PLUMTALLY_CA_BUNDLE", server.caFile()},
+                                {"SDL_VIDEODRIVER", "offscreen"},
+                                {"SDL_AUDIODRIVER", "dummy"}};
         Process run;
         began = Clock::now();
-        if (posix_spawn(&run.pid, PLUMTALLY_BINARY, &fa, nullptr, argv.data(), envp.data()) != 0) run.pid = -1;
-        posix_spawn_file_actions_destroy(&fa);
+        run.pid = spawnProgram(args, env, (root / "stderr.txt").string(), true);
         return run;
     }
     // Waits up to `seconds` for the program to end; a program that hangs is killed.
