@@ -107,7 +107,13 @@ void FormSence::initDialog() {
             [this](Ref* sender, ui::TouchEventType type) { onButtonClicked(sender, type); });
         dialog->addChild(dialogBackBtn);
     }
-    // Under the panel, light on the dim backdrop.
+    // Under the panel, light on a dark band: the form's own buttons show through the dim
+    // backdrop there, and the line must not read as their captions.
+    deliveryBand = LayerColor::create(Color4B(38, 28, 66, 245), 0, 0);
+    if (deliveryBand) {
+        deliveryBand->setVisible(false);
+        dialog->addChild(deliveryBand);
+    }
     deliveryLabel = Label::createWithSystemFont("", "Arial", 36);
     if (deliveryLabel) {
         deliveryLabel->setTextColor(Color4B(255, 255, 255, 255));
@@ -129,6 +135,12 @@ void FormSence::showDelivery() {
     }
     deliveryLabel->setString(key ? text(key) : std::string());
     deliveryLabel->setVisible(key != nullptr);
+    if (!deliveryBand) return;
+    deliveryBand->setVisible(key != nullptr);
+    const Size text = deliveryLabel->getContentSize() * deliveryLabel->getScale();
+    const Size band(text.width + 28, text.height + 12);
+    deliveryBand->setContentSize(band);
+    deliveryBand->setPosition(deliveryLabel->getPosition() - Vec2(band.width / 2, band.height / 2));
 }
 
 void FormSence::update(float) {}

@@ -99,6 +99,7 @@ protected:
     eng::ui::Button* dialogBackBtn = nullptr;
     eng::Sprite* backSprite = nullptr;
     eng::Label* deliveryLabel = nullptr;
+    eng::LayerColor* deliveryBand = nullptr;  // keeps the line readable over the buttons behind it
     unsigned ticket = 0;  // the outbox's, for the request sent
     int32_t editFontSize = 30;
     int32_t placeholderFontSize = 25;
