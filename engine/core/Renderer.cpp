@@ -390,7 +390,9 @@ void Renderer::popTarget() {
 
 void Renderer::present() {
     if (targetDepth_ == 0) flushClear();
-    if (sdl_) SDL_RenderPresent(sdl_);
+    if (!sdl_) return;
+    SDL_RenderPresent(sdl_);
+    if (presenter_) presenter_();
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {

@@ -8,6 +8,7 @@
 // SDL would resample it into new surfaces once or twice per frame before blending. Plain
 // copies that blend are the engine's too; only unblended ones stay with SDL's copy.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     void pushTarget(SDL_Texture* target, Size targetSize);
     void popTarget();
     void present();
+    // What present() does after the frame is finished, in place of SDL's present: a
+    // window drawn on a canvas of its own puts the canvas on the window.
+    void setPresenter(std::function<void()> presenter) { presenter_ = std::move(presenter); }
     // The renderer-side copy of an image's pixels. Drawing straight into a software target
     // needs to read them back, so there the texture is made lockable (no extra copy).
     SDL_Texture* createTexture(SDL_Surface* pixels);
@@ -90,6 +94,7 @@ private:
     float targetHeight() const;
     SDL_Renderer* sdl_;
     SDL_Surface* softwareTarget_ = nullptr;
+    std::function<void()> presenter_;
     struct ScaledCopy {
         const Texture2D* texture;
         SDL_Texture* source;

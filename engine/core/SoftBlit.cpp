@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -255,6 +256,33 @@ void blendCopy(const Pixels& target, const Clip& clip, const Pixels& source, int
 #endif
         for (; X < x1; ++X)
             if (in[X] >> 24) out[X] = over(in[X], out[X]);
+    }
+}
+
+void convertCopy(const Pixels& target, const Pixels& source, bool swapRedBlue) {
+    if (!target.data || !source.data) return;
+    const int w = std::min(target.w, source.w), h = std::min(target.h, source.h);
+    for (int Y = 0; Y < h; ++Y) {
+        const uint32_t* in = source.data + size_t(Y) * source.pitch;
+        uint32_t* out = target.data + size_t(Y) * target.pitch;
+        if (!swapRedBlue) {
+            if (in != out) std::memcpy(out, in, size_t(w) * 4);
+            continue;
+        }
+        int X = 0;
+#if defined(__SSE2__)
+        const __m128i keep = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+        for (; X + 4 <= w; X += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + X));
+            const __m128i rb = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16),
+                                            _mm_and_si128(_mm_srli_epi32(p, 16), low));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + X), _mm_or_si128(_mm_and_si128(p, keep), rb));
+        }
+#endif
+        for (; X < w; ++X) {
+            const uint32_t p = in[X];
+            out[X] = (p & 0xFF00FF00u) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
+        }
     }
 }
 

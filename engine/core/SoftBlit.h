@@ -43,4 +43,9 @@ void drawQuad(const Pixels& target, const Clip& clip, const Pixels& source, cons
 // scaled nor tinted: what a plain sprite is, done four pixels at a time.
 void blendCopy(const Pixels& target, const Clip& clip, const Pixels& source, int x, int y);
 
+// Copies the target's size of pixels from the source's top left, swapping the first and
+// third byte of each when `swapRedBlue` (RGBA to BGRA, as a window surface wants them);
+// the two may be the same buffer.
+void convertCopy(const Pixels& target, const Pixels& source, bool swapRedBlue);
+
 }  // namespace eng::softblit
