@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <cstdlib>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -266,15 +267,20 @@ struct Decoded {
 // Decoding runs on several threads so that a long queue (the loading screen's) takes a
 // fraction of a serial decode; results are still handed to the main thread strictly in
 // request order, one report per request. One thread per core this process may run on
-// (its CPU affinity, not the machine's count), less one for the main thread, at most
-// sixteen: with the loading screen's 129 pictures queued the decoders are start-up's
-// critical path, and on 15 cores fourteen threads instead of eight took start-up to the
-// menu from about 63 to 54 ms for 3.5 MB more resident at the menu.
+// (its CPU affinity, not the machine's count), less one for the main thread, but two on
+// two cores (the main thread mostly waits for the decoders while the loading screen
+// runs: start-up to the menu went from about 165 to 120-140 ms), at most sixteen: with
+// the loading screen's 129 pictures queued the decoders are start-up's critical path,
+// and on 15 cores fourteen threads instead of eight took start-up to the menu from about
+// 63 to 54 ms for 3.5 MB more resident at the menu. PLUMTALLY_DECODERS sets the count,
+// for measuring which is best.
 unsigned decoderCount() {
+    if (const char* forced = std::getenv("PLUMTALLY_DECODERS"))
+        if (const int v = std::atoi(forced); v >= 1 && v <= 64) return unsigned(v);
     unsigned n = std::thread::hardware_concurrency();
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) n = unsigned(CPU_COUNT(&set));
-    return std::max(1u, std::min(16u, n > 1 ? n - 1 : 1u));
+    return std::max(1u, std::min(16u, n > 2 ? n - 1 : n));
 }
 
 // Pixel buffers get pages of their own, given back when freed. By default the allocator
