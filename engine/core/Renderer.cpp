@@ -48,6 +48,9 @@ void Renderer::forgetTexture(const Texture2D* texture) {
             return true;
         };
         r->scaled_.erase(std::remove_if(r->scaled_.begin(), r->scaled_.end(), gone), r->scaled_.end());
+        r->spans_.erase(std::remove_if(r->spans_.begin(), r->spans_.end(),
+                                       [&](const SpansOf& s) { return s.texture == texture; }),
+                        r->spans_.end());
     }
 }
 
@@ -111,13 +114,15 @@ bool Renderer::drawScaledCopy(Texture2D* texture, SDL_Texture* tex, const SDL_Re
                                       sourcePitch, src.w, src.h};
         softblit::drawQuad({static_cast<uint32_t*>(out), outPitch / 4, dst.w, dst.h}, {0, 0, dst.w, dst.h}, source,
                            {map[0], map[1], map[2], map[3], map[4] - dst.x, map[5] - dst.y}, {}, false);
+        it->spans = softblit::findSpans({static_cast<uint32_t*>(out), outPitch / 4, dst.w, dst.h});
         SDL_UnlockTexture(copy);
         SDL_UnlockTexture(tex);
         it->copy = copy;
         scaledBytes_ += bytes;
     }
     it->lastFrame = frame_;
-    if (copyDirect(texture, it->copy, SDL_Rect{0, 0, dst.w, dst.h}, dst.x, dst.y, color, opacity)) return true;
+    if (copyDirect(texture, it->copy, SDL_Rect{0, 0, dst.w, dst.h}, dst.x, dst.y, color, opacity, &it->spans))
+        return true;
     SDL_SetTextureBlendMode(it->copy, texture->isOpaque() && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(it->copy, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(it->copy, opacity);
@@ -152,11 +157,20 @@ bool Renderer::openDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& 
 }
 
 bool Renderer::copyDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, int x, int y,
-                          const Color3B& color, uint8_t opacity) {
+                          const Color3B& color, uint8_t opacity, const softblit::Spans* spans) {
     if (opacity != 255 || color.r != 255 || color.g != 255 || color.b != 255 || texture->isOpaque()) return false;
     Direct d;
     if (!openDirect(texture, tex, src, d)) return false;
-    softblit::blendCopy(d.target, d.clip, d.source, x, y);
+    if (!spans) {
+        // A texture's pixels never change while it has this copy, so its runs are found once.
+        auto it = std::find_if(spans_.begin(), spans_.end(), [&](const SpansOf& s) {
+            return s.texture == texture && s.x == src.x && s.y == src.y && s.w == src.w && s.h == src.h;
+        });
+        if (it == spans_.end()) it = spans_.insert(spans_.end(), {texture, nullptr, src.x, src.y, src.w, src.h, {}});
+        if (it->source != tex) it->source = tex, it->spans = softblit::findSpans(d.source);
+        spans = &it->spans;
+    }
+    softblit::blendSpans(d.target, d.clip, d.source, *spans, x, y);
     SDL_UnlockTexture(tex);
     return true;
 }

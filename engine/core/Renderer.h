@@ -75,8 +75,10 @@ private:
                         bool flipV, const double map[6], const Color3B& color, uint8_t opacity);
     // A plain copy at (x, y) blended by the engine; false when SDL must draw it (a texture
     // that is not read back, tint, or nothing to blend: SDL's unblended copy is a memcpy).
+    // `spans`: the copy's runs when the caller keeps them; else they are found once per
+    // texture and rectangle and kept until the texture goes.
     bool copyDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, int x, int y, const Color3B& color,
-                    uint8_t opacity);
+                    uint8_t opacity, const softblit::Spans* spans = nullptr);
     // What a direct draw reads and writes: the target, its clip and the source's pixels,
     // locked (the caller unlocks `tex`) after SDL's queue has been flushed.
     struct Direct {
@@ -103,7 +105,15 @@ private:
         bool flipH, flipV;
         SDL_Texture* copy;  // null until the quad is drawn at this size a second frame
         unsigned long lastFrame;
+        softblit::Spans spans;  // of the copy
     };
+    struct SpansOf {
+        const Texture2D* texture;
+        SDL_Texture* source;
+        int x, y, w, h;
+        softblit::Spans spans;
+    };
+    std::vector<SpansOf> spans_;
     std::vector<ScaledCopy> scaled_;
     size_t scaledBytes_ = 0;
     unsigned long frame_ = 0;

@@ -259,6 +259,91 @@ void blendCopy(const Pixels& target, const Clip& clip, const Pixels& source, int
     }
 }
 
+namespace {
+// Most opaque runs are a sprite's width, for which a call to memcpy costs more than the
+// copy itself. The last four pixels are moved as one block that may overlap the one
+// before, so no run ends in a loop of single pixels (whose varying length the branch
+// predictor misses).
+inline void copyRun(uint32_t* out, const uint32_t* in, int n) {
+#if defined(__SSE2__)
+    if (n >= 4 && n <= 64) {
+        auto move = [&](int i) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+        };
+        for (int i = 0; i < n - 4; i += 4) move(i);
+        move(n - 4);
+        return;
+    }
+#endif
+    std::memcpy(out, in, size_t(n) * 4);
+}
+}  // namespace
+
+Spans findSpans(const Pixels& source) {
+    Spans s;
+    if (!source.data || source.w <= 0 || source.h <= 0 || source.w >= (1 << 15)) return s;
+    s.w = source.w, s.h = source.h;
+    s.rows.reserve(size_t(source.h) + 1);
+    // Short runs are not worth a run of their own: an opaque run shorter than four or a
+    // clear gap shorter than eight joins the blended run around it (blending an opaque or
+    // a clear pixel gives what storing or skipping it would).
+    constexpr int kMinOpaque = 4, kMinClear = 8;
+    for (int y = 0; y < source.h; ++y) {
+        s.rows.push_back(uint32_t(s.runs.size()));
+        const uint32_t* row = source.data + size_t(y) * source.pitch;
+        auto kind = [&](int x) { return (row[x] >> 24) == 0 ? 0 : (row[x] >> 24) == 255 ? 2 : 1; };
+        int x = 0;
+        while (x < source.w) {
+            const int k = kind(x);
+            int e = x + 1;
+            while (e < source.w && kind(e) == k) ++e;
+            const bool edge = x == 0 || e == source.w;
+            int k2 = k;
+            if (k == 0 && e - x < kMinClear && !edge) k2 = 1;
+            if (k == 2 && e - x < kMinOpaque) k2 = 1;
+            if (k2 != 0) {
+                const bool opaque = k2 == 2;
+                uint32_t* last = s.runs.size() > s.rows.back() ? &s.runs.back() : nullptr;
+                // A blended run goes on where the one before it is blended too.
+                if (last && !opaque && !(*last >> 30 & 1) && int(*last & 0x7FFF) + int(*last >> 15 & 0x7FFF) == x)
+                    *last += uint32_t(e - x) << 15;
+                else
+                    s.runs.push_back(uint32_t(x) | uint32_t(e - x) << 15 | uint32_t(opaque) << 30);
+            }
+            x = e;
+        }
+    }
+    s.rows.push_back(uint32_t(s.runs.size()));
+    return s;
+}
+
+void blendSpans(const Pixels& target, const Clip& clip, const Pixels& source, const Spans& spans, int x, int y) {
+    if (!target.data || !source.data || spans.w != source.w || spans.h != source.h) return;
+    const int x0 = std::max({clip.x0, 0, x}), x1 = std::min({clip.x1, target.w, x + source.w});
+    const int y0 = std::max({clip.y0, 0, y}), y1 = std::min({clip.y1, target.h, y + source.h});
+    for (int Y = y0; Y < y1; ++Y) {
+        const uint32_t* in = source.data + size_t(Y - y) * source.pitch - x;
+        uint32_t* out = target.data + size_t(Y) * target.pitch;
+        for (uint32_t r = spans.rows[size_t(Y - y)], end = spans.rows[size_t(Y - y) + 1]; r < end; ++r) {
+            const uint32_t run = spans.runs[r];
+            int X = std::max(x0, x + int(run & 0x7FFF));
+            const int E = std::min(x1, x + int(run & 0x7FFF) + int(run >> 15 & 0x7FFF));
+            if (X >= E) continue;
+            if (run >> 30 & 1) {
+                copyRun(out + X, in + X, E - X);
+                continue;
+            }
+#if defined(__SSE2__)
+            for (; X + 4 <= E; X += 4) {
+                __m128i* to = reinterpret_cast<__m128i*>(out + X);
+                _mm_storeu_si128(to, over4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + X)), _mm_loadu_si128(to)));
+            }
+#endif
+            for (; X < E; ++X) out[X] = over(in[X], out[X]);
+        }
+    }
+}
+
 void convertCopy(const Pixels& target, const Pixels& source, bool swapRedBlue) {
     if (!target.data || !source.data) return;
     const int w = std::min(target.w, source.w), h = std::min(target.h, source.h);
