@@ -66,6 +66,14 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string&
     return t;
 }
 
+void Texture2D::takePixels(SDL_Surface* pixels) {
+    surface_ = pixels;
+    if (!opaqueKnown_ && pixels) {
+        opaque_ = allOpaque(pixels);
+        opaqueKnown_ = true;
+    }
+}
+
 Texture2D* Texture2D::createWithSDLTexture(SDL_Texture* texture, int w, int h, const std::string& key) {
     Texture2D* t = new (std::nothrow) Texture2D();
     if (!t) return nullptr;
@@ -148,7 +156,12 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
     }
     texture_ = nullptr;
     textureOwner_ = nullptr;
-    if (!surface_ && !sourcePath_.empty()) surface_ = TextureCache::getInstance()->pixelsFor(key_, sourcePath_);
+    if (!surface_ && !sourcePath_.empty()) {
+        takePixels(TextureCache::getInstance()->pixelsFor(key_, sourcePath_));
+        // A picture whose header read well but whose pixels do not stays empty, and its
+        // file is not decoded again at every draw.
+        if (!surface_ && !opaqueKnown_) sourcePath_.clear();
+    }
     if (!surface_) return nullptr;
     texture_ = renderer->createTexture(surface_);
     if (!texture_) return nullptr;
@@ -352,6 +365,40 @@ struct TextureCache::Impl {
         return t;
     }
 
+    // A synchronous load that needs only the picture's size now: a screen is built
+    // (often while the one before fades out) long before its pictures are drawn, so they
+    // are decoded by the decoder threads side by side, and a draw before they are back
+    // takes them from the decoder or decodes them itself. The sprite gets its texture and
+    // size at once, as from a decode; a file that is not a readable PNG header within the
+    // size limits is decoded here as before. Main thread.
+    // `request`: queue a request of its own (the caller has claimed the file for it).
+    Texture2D* loadAhead(const std::string& key, const std::string& path, bool request) {
+        SDL_RWops* rw = path.empty() ? nullptr : FileUtils::getInstance()->openFile(path);
+        if (!rw) return nullptr;
+        long long w = 0, h = 0;
+        const bool png = pngSize(rw, w, h);
+        SDL_RWclose(rw);
+        if (!png || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels)
+            return nullptr;
+        Texture2D* t = Texture2D::createWithSurface(nullptr, key);
+        if (!t) return nullptr;
+        t->width_ = int(w), t->height_ = int(h);
+        t->opaqueKnown_ = false;
+        t->sourcePath_ = path;
+        t->lastFetch_ = Director::getInstance()->getTotalFrames() + 1;
+        failed.erase(key);
+        t->retain();
+        textures[key] = t;
+        if (!request) return t;
+        Request req;
+        req.key = key;
+        req.path = path;
+        req.keep = false;
+        req.refill = true;
+        enqueue(std::move(req));
+        return t;
+    }
+
     // Drops a request's pixels and its claim on its file. Caller holds mutex.
     void release(Request& req) {
         if (req.surface) SDL_FreeSurface(req.surface);
@@ -451,7 +498,7 @@ struct TextureCache::Impl {
         if (it != textures.end()) {
             tex = it->second;
             if (surface && !tex->surface_ && !tex->texture_ && tex->sourcePath_ == req.path)
-                tex->surface_ = surface;
+                tex->takePixels(surface);
             else if (surface)
                 SDL_FreeSurface(surface);
         } else if (req.refill) {
@@ -498,6 +545,17 @@ Texture2D* TextureCache::addImage(const std::string& file) {
             req->surface = nullptr;
             impl_->release(*req);
             fromDecoder = true;
+        } else if (!impl_->known.count(file)) {
+            // A request still queued for the file decodes it for the texture; otherwise
+            // the file is claimed here for a request of its own.
+            const bool queued = std::any_of(impl_->queue.begin(), impl_->queue.end(),
+                                            [&](const Request& r) { return r.key == file && !r.path.empty(); });
+            if (!queued) impl_->known.insert(file), impl_->refills.insert(file);
+            lock.unlock();
+            if (Texture2D* t = impl_->loadAhead(file, path, !queued)) return t;
+            lock.lock();
+            if (!queued) impl_->refills.erase(file);
+            impl_->known.insert(file);
         } else {
             impl_->known.insert(file);
         }
@@ -575,7 +633,10 @@ SDL_Surface* TextureCache::pixelsFor(const std::string& file, const std::string&
     impl_->refills.erase(file);  // a refill still queued has nothing left to do
     lock.unlock();
     ++syncDecodeCount;
-    return decode(path, nullptr);
+    std::string why;
+    SDL_Surface* s = decode(path, &why);
+    if (!s) impl_->logMissing(file, why);
+    return s;
 }
 
 void TextureCache::removeUnusedTextures(unsigned long frame) {
