@@ -24,6 +24,22 @@ namespace eng {
 
 class Texture2D;
 
+// A quad as a plain SDL program would draw it: SDL_RenderCopyExF of `src` into `dst`
+// turned `angle` degrees with `flip`, or, for `geometry`, SDL_RenderGeometry of `verts`
+// (x, y, u, v each); with colour and opacity modulation, blended unless `opaque`. A call
+// without a texture is a solid quad (`geometry`) or the frame's clear. For replaying
+// what the engine drew.
+struct DrawCall {
+    const Texture2D* texture = nullptr;
+    int src[4] = {0, 0, 0, 0};
+    float dst[4] = {0, 0, 0, 0};
+    double angle = 0;
+    int flip = 0;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool opaque = false, geometry = false;
+    float verts[4][4] = {};
+};
+
 class Renderer {
 public:
     // `softwareTarget`: the surface a software renderer draws into, when the caller has it;
@@ -52,6 +68,9 @@ public:
     // What present() does after the frame is finished, in place of SDL's present: a
     // window drawn on a canvas of its own puts the canvas on the window.
     void setPresenter(std::function<void()> presenter) { presenter_ = std::move(presenter); }
+    const std::function<void()>& presenter() const { return presenter_; }
+    // Hears every quad drawn on the window (not on render targets) and every clear.
+    void setDrawCallRecorder(std::function<void(const DrawCall&)> recorder) { recorder_ = std::move(recorder); }
     // The renderer-side copy of an image's pixels. Drawing straight into a software target
     // needs to read them back, so there the texture is made lockable (no extra copy).
     SDL_Texture* createTexture(SDL_Surface* pixels);
@@ -97,6 +116,9 @@ private:
     SDL_Renderer* sdl_;
     SDL_Surface* softwareTarget_ = nullptr;
     std::function<void()> presenter_;
+    std::function<void(const DrawCall&)> recorder_;
+    void record(Texture2D* texture, const SDL_Rect& src, const float dst[4], double angle, int flip,
+                const Color3B& color, uint8_t opacity, const void* verts = nullptr);
     struct ScaledCopy {
         const Texture2D* texture;
         SDL_Texture* source;
