@@ -282,7 +282,8 @@ struct Decoded {
 // request order, one report per request. One thread per core this process may run on
 // (its CPU affinity, not the machine's count), less one for the main thread, but two on
 // two cores (the main thread mostly waits for the decoders while the loading screen
-// runs: start-up to the menu went from about 165 to 120-140 ms), at most sixteen: with
+// runs: start-up to the menu went from about 105 to 62 ms, and a third thread gained
+// nothing), at most sixteen: with
 // the loading screen's 129 pictures queued the decoders are start-up's critical path,
 // and on 15 cores fourteen threads instead of eight took start-up to the menu from about
 // 63 to 54 ms for 3.5 MB more resident at the menu. PLUMTALLY_DECODERS sets the count,
