@@ -4,9 +4,10 @@
 // program replaying the very draw calls the engine made (recorded from the same screen:
 // SDL_RenderCopyExF, SDL_RenderGeometry and clears, with the same textures, modulation
 // and blending) on the same kind of renderer, paced the same way. Also the time from exec
-// to the first presented frame and to the menu's first frame in a window. Each figure is
-// measured in an 800 x 480 window and full screen; rounds interleave engine and plain
-// runs, each a fresh process. Needs a display: `make bench` starts Xvfb when installed.
+// to the first presented frame and to the menu's first frame in a window. The menu is
+// measured in the 800 x 480 window the game opens with (on a 1920 x 1080 screen too) and
+// in a window enlarged to 1600 x 960; rounds interleave engine and plain runs, each a
+// fresh process. Needs a display: `make bench` starts Xvfb when installed.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
@@ -84,7 +85,16 @@ eng::Scene* sceneFor(const std::string& name) {
 
 // ---- The engine in a window ---------------------------------------------------------------
 
+constexpr int kLargeW = 1600, kLargeH = 960;
+
+// The process's window (the only one), enlarged.
+void enlargeWindow() {
+    for (Uint32 id = 1; id < 16; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowSize(w, kLargeW, kLargeH);
+}
+
 struct EngineRun {
+    bool large = false;
     std::string scene, recordDir;
     clk::time_point measureFrom;
     double cpuFrom = 0;
@@ -194,6 +204,7 @@ public:
         // As after an earlier visit: no consent dialog in the way.
         eng::UserDefault::getInstance()->setIntegerForKey("appUseTime_new", 1);
         if (!AppDelegate::applicationDidFinishLaunching()) return false;
+        if (run_.large) enlargeWindow();
         eng::Director* d = eng::Director::getInstance();
         eng::Renderer* r = d->getRenderer();
         auto show = r->presenter();
@@ -209,7 +220,7 @@ private:
     EngineRun& run_;
 };
 
-int engineChild(const std::string& scene, const std::string& recordDir, bool full) {
+int engineChild(const std::string& scene, const std::string& recordDir, bool large) {
     const fs::path data = fs::temp_directory_path() / ("plumtally-window-" + std::to_string(getpid()));
     fs::create_directories(data);
     eng::FileUtils* fu = eng::FileUtils::getInstance();
@@ -218,8 +229,8 @@ int engineChild(const std::string& scene, const std::string& recordDir, bool ful
     EngineRun run;
     run.scene = scene;
     run.recordDir = recordDir;
+    run.large = large;
     eng::WindowOptions wo;
-    wo.fullscreen = full;
     const int rc = eng::runWindow(wo, [&] { return std::unique_ptr<eng::Application>(std::make_unique<BenchApp>(run)); });
     fs::remove_all(data);
     return rc;
@@ -274,14 +285,14 @@ std::vector<std::vector<Call>> readCalls(const fs::path& dir, int& textures) {
     return frames;
 }
 
-int plainChild(const fs::path& dir, const std::string& renderer, bool full) {
+int plainChild(const fs::path& dir, const std::string& renderer, bool large) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (renderer == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     IMG_Init(IMG_INIT_PNG);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 480, flags);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* w = SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, large ? kLargeW : 800,
+                                     large ? kLargeH : 480, flags);
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, renderer == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
     if (!r) return 1;
     SDL_RenderSetLogicalSize(r, 800, 480);
@@ -404,9 +415,9 @@ std::string rendererOfThisMachine() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
-    if (a.size() >= 2 && a[0] == "--engine") return engineChild(a[1], "", a.size() > 2 && a[2] == "full");
+    if (a.size() >= 2 && a[0] == "--engine") return engineChild(a[1], "", a.size() > 2 && a[2] == "large");
     if (a.size() >= 3 && a[0] == "--record") return engineChild(a[1], a[2], false);
-    if (a.size() >= 3 && a[0] == "--plain") return plainChild(a[1], a[2], a.size() > 3 && a[3] == "full");
+    if (a.size() >= 3 && a[0] == "--plain") return plainChild(a[1], a[2], a.size() > 3 && a[3] == "large");
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
         std::printf("window: skipped (no display; `make bench` runs it under Xvfb when Xvfb is installed)\n");
         return 0;
@@ -442,24 +453,24 @@ int main(int argc, char** argv) {
         fs::create_directories(dir);
         runChild({"--record", scene, dir.string()}, {"PLUMTALLY_RENDERER=software"});
     }
-    for (const bool full : {false, true}) {
+    for (const bool large : {false, true}) {
         for (int round = 0; round < kRounds; ++round)
             for (const std::string& scene : scenes) {
-                if (full && scene != "menu") continue;
-                const std::string key = scene + (full ? "_full" : "");
-                auto e = runChild(full ? std::vector<std::string>{"--engine", scene, "full"}
-                                       : std::vector<std::string>{"--engine", scene});
-                auto p = runChild({"--plain", (rec / scene).string(), renderer, full ? "full" : ""});
+                if (large && scene != "menu") continue;
+                const std::string key = scene + (large ? "_large" : "");
+                const std::string size = large ? "large" : "";
+                auto e = runChild({"--engine", scene, size});
+                auto p = runChild({"--plain", (rec / scene).string(), renderer, size});
                 Figures& f = byScene[key];
                 if (e.count("cpu_share")) f.cpu.push_back(e["cpu_share"]), f.rss.push_back(e["rss_mb"]);
                 if (p.count("cpu_share")) f.plainCpu.push_back(p["cpu_share"]), f.plainRss.push_back(p["rss_mb"]);
-                if (!full && e.count("first_frame_at")) firstFrame.push_back(1000 * e["first_frame_at"]);
-                if (!full && e.count("menu_frame_at")) toMenu.push_back(1000 * e["menu_frame_at"]);
+                if (!large && e.count("first_frame_at")) firstFrame.push_back(1000 * e["first_frame_at"]);
+                if (!large && e.count("menu_frame_at")) toMenu.push_back(1000 * e["menu_frame_at"]);
             }
     }
     fs::remove_all(rec);
-    for (const std::string& size : {std::string(""), std::string("_full")}) {
-        const std::string suffix = size.empty() ? "" : "_fullscreen";
+    for (const std::string& size : {std::string(""), std::string("_large")}) {
+        const std::string suffix = size.empty() ? "" : "_1600x960";
         auto& m = byScene["menu" + size];
         bench::printSpread("window_menu_cpu_share" + suffix, m.cpu, "of a core");
         bench::printSpread("window_menu_plain_cpu_share" + suffix, m.plainCpu, "of a core");

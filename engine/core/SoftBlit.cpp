@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -341,6 +342,61 @@ void blendSpans(const Pixels& target, const Clip& clip, const Pixels& source, co
 #endif
             for (; X < E; ++X) out[X] = over(in[X], out[X]);
         }
+    }
+}
+
+void scalePicture(const Pixels& target, const Pixels& source, bool swapRedBlue) {
+    if (!target.data || !source.data || target.w <= 0 || target.h <= 0 || source.w <= 0 || source.h <= 0) return;
+    const int W = target.w, H = target.h;
+    // Where each target column samples: left texel and the weight of the right one.
+    std::vector<int> columnLeft(static_cast<size_t>(W));
+    std::vector<uint32_t> columnWeight(static_cast<size_t>(W));
+    const double kx = double(source.w) / W, ky = double(source.h) / H;
+    for (int X = 0; X < W; ++X) {
+        const double u = (X + 0.5) * kx - 0.5;
+        int x0 = int(std::floor(u));
+        uint32_t f = uint32_t(std::lround((u - x0) * 256));
+        if (x0 < 0) x0 = 0, f = 0;
+        if (x0 >= source.w - 1) x0 = std::max(0, source.w - 2), f = source.w > 1 ? 256 : 0;
+        columnLeft[size_t(X)] = x0, columnWeight[size_t(X)] = f;
+    }
+    const int step = source.w > 1 ? 1 : 0;
+    // Two stretched source rows, reused while the target rows fall between them.
+    std::vector<uint32_t> rows[2] = {std::vector<uint32_t>(size_t(W)), std::vector<uint32_t>(size_t(W))};
+    int held[2] = {-1, -1};
+    auto stretched = [&](int y) -> const uint32_t* {
+        for (int i = 0; i < 2; ++i)
+            if (held[i] == y) return rows[i].data();
+        const int slot = held[0] == y - 1 ? 1 : 0;  // keep the row above
+        const uint32_t* in = source.data + size_t(y) * source.pitch;
+        uint32_t* out = rows[slot].data();
+        for (int X = 0; X < W; ++X) {
+            const uint32_t* p = in + columnLeft[size_t(X)];
+            uint32_t c = lerp(p[0], p[step], columnWeight[size_t(X)]);
+            if (swapRedBlue) c = (c & 0xFF00FF00u) | (c & 0xFF) << 16 | (c >> 16 & 0xFF);
+            out[X] = c;
+        }
+        held[slot] = y;
+        return out;
+    };
+    for (int Y = 0; Y < H; ++Y) {
+        const double v = (Y + 0.5) * ky - 0.5;
+        int y0 = int(std::floor(v));
+        uint32_t f = uint32_t(std::lround((v - y0) * 256));
+        if (y0 < 0) y0 = 0, f = 0;
+        if (y0 >= source.h - 1) y0 = std::max(0, source.h - 2), f = source.h > 1 ? 256 : 0;
+        const uint32_t* a = stretched(y0);
+        const uint32_t* b = source.h > 1 ? stretched(y0 + 1) : a;
+        uint32_t* out = target.data + size_t(Y) * target.pitch;
+        int X = 0;
+#if defined(__SSE2__)
+        const __m128i fw = _mm_set1_epi16(short(f)), nfw = _mm_set1_epi16(short(256 - f));
+        for (; X + 4 <= W; X += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + X),
+                             lerp4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + X)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + X)), fw, nfw));
+#endif
+        for (; X < W; ++X) out[X] = lerp(a[X], b[X], f);
     }
 }
 

@@ -58,6 +58,12 @@ Spans findSpans(const Pixels& source);
 // blendCopy by spans found for this very source.
 void blendSpans(const Pixels& target, const Clip& clip, const Pixels& source, const Spans& spans, int x, int y);
 
+// Resamples the whole source onto the whole target (bilinear, texel centres, no blend),
+// swapping red and blue on the way when asked: a window's picture scaled to the window.
+// Separable: each source row is stretched across once and each target row is a blend of
+// two stretched rows, so the cost is about one blend per target pixel.
+void scalePicture(const Pixels& target, const Pixels& source, bool swapRedBlue);
+
 // Copies the target's size of pixels from the source's top left, swapping the first and
 // third byte of each when `swapRedBlue` (RGBA to BGRA, as a window surface wants them);
 // the two may be the same buffer.

@@ -58,11 +58,7 @@ void WindowCanvas::present() {
         if (r.w == canvas_->w && r.h == canvas_->h) {
             softblit::convertCopy(to, from, swapped);
         } else {
-            // Resampled unblended: every channel is treated alike, so the order of red and
-            // blue does not matter until the swap after it.
-            const double sx = double(r.w) / canvas_->w, sy = double(r.h) / canvas_->h;
-            softblit::drawQuad(to, {0, 0, r.w, r.h}, from, {sx, 0, 0, sy, 0, 0}, {}, false);
-            if (swapped) softblit::convertCopy(to, to, true);
+            softblit::scalePicture(to, from, swapped);
         }
     } else {
         SDL_Rect dst = r;
