@@ -345,6 +345,20 @@ void blendSpans(const Pixels& target, const Clip& clip, const Pixels& source, co
     }
 }
 
+namespace {
+// The texel pair that target pixel i samples along a side, `k` source texels per target
+// pixel and `m` texels long: the first texel and the weight (0 to 256) of the second.
+inline void samplePair(int i, double k, int m, int& first, uint32_t& weight) {
+    const double u = (i + 0.5) * k - 0.5;
+    first = int(std::floor(u));
+    weight = uint32_t(std::lround((u - first) * 256));
+    if (first < 0) first = 0, weight = 0;
+    if (first >= m - 1) first = std::max(0, m - 2), weight = m > 1 ? 256 : 0;
+}
+
+inline uint32_t redBlueSwapped(uint32_t p) { return (p & 0xFF00FF00u) | (p & 0xFF) << 16 | (p >> 16 & 0xFF); }
+}  // namespace
+
 void scalePicture(const Pixels& target, const Pixels& source, bool swapRedBlue) {
     if (!target.data || !source.data || target.w <= 0 || target.h <= 0 || source.w <= 0 || source.h <= 0) return;
     const int W = target.w, H = target.h;
@@ -352,14 +366,7 @@ void scalePicture(const Pixels& target, const Pixels& source, bool swapRedBlue) 
     std::vector<int> columnLeft(static_cast<size_t>(W));
     std::vector<uint32_t> columnWeight(static_cast<size_t>(W));
     const double kx = double(source.w) / W, ky = double(source.h) / H;
-    for (int X = 0; X < W; ++X) {
-        const double u = (X + 0.5) * kx - 0.5;
-        int x0 = int(std::floor(u));
-        uint32_t f = uint32_t(std::lround((u - x0) * 256));
-        if (x0 < 0) x0 = 0, f = 0;
-        if (x0 >= source.w - 1) x0 = std::max(0, source.w - 2), f = source.w > 1 ? 256 : 0;
-        columnLeft[size_t(X)] = x0, columnWeight[size_t(X)] = f;
-    }
+    for (int X = 0; X < W; ++X) samplePair(X, kx, source.w, columnLeft[size_t(X)], columnWeight[size_t(X)]);
     const int step = source.w > 1 ? 1 : 0;
     // Two stretched source rows, reused while the target rows fall between them.
     std::vector<uint32_t> rows[2] = {std::vector<uint32_t>(size_t(W)), std::vector<uint32_t>(size_t(W))};
@@ -373,18 +380,15 @@ void scalePicture(const Pixels& target, const Pixels& source, bool swapRedBlue) 
         for (int X = 0; X < W; ++X) {
             const uint32_t* p = in + columnLeft[size_t(X)];
             uint32_t c = lerp(p[0], p[step], columnWeight[size_t(X)]);
-            if (swapRedBlue) c = (c & 0xFF00FF00u) | (c & 0xFF) << 16 | (c >> 16 & 0xFF);
-            out[X] = c;
+            out[X] = swapRedBlue ? redBlueSwapped(c) : c;
         }
         held[slot] = y;
         return out;
     };
     for (int Y = 0; Y < H; ++Y) {
-        const double v = (Y + 0.5) * ky - 0.5;
-        int y0 = int(std::floor(v));
-        uint32_t f = uint32_t(std::lround((v - y0) * 256));
-        if (y0 < 0) y0 = 0, f = 0;
-        if (y0 >= source.h - 1) y0 = std::max(0, source.h - 2), f = source.h > 1 ? 256 : 0;
+        int y0 = 0;
+        uint32_t f = 0;
+        samplePair(Y, ky, source.h, y0, f);
         const uint32_t* a = stretched(y0);
         const uint32_t* b = source.h > 1 ? stretched(y0 + 1) : a;
         uint32_t* out = target.data + size_t(Y) * target.pitch;
@@ -420,10 +424,7 @@ void convertCopy(const Pixels& target, const Pixels& source, bool swapRedBlue) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + X), _mm_or_si128(_mm_and_si128(p, keep), rb));
         }
 #endif
-        for (; X < w; ++X) {
-            const uint32_t p = in[X];
-            out[X] = (p & 0xFF00FF00u) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
-        }
+        for (; X < w; ++X) out[X] = redBlueSwapped(in[X]);
     }
 }
 
