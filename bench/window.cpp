@@ -373,11 +373,9 @@ std::map<std::string, double> runChild(const std::vector<std::string>& args,
     posix_spawn_file_actions_addclose(&fa, out[0]);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    self[n > 0 ? n : 0] = 0;
     const auto started = clk::now();
-    const int rc = posix_spawn(&pid, self, &fa, nullptr, argv.data(), envp.data());
+    // The running program itself, even if a build has replaced its file meanwhile.
+    const int rc = posix_spawn(&pid, "/proc/self/exe", &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
     close(out[1]);
     std::map<std::string, double> got;
