@@ -44,7 +44,8 @@ public:
     SDL_Texture* getSDLTextureFor(Renderer* renderer, const Color3B& color, uint8_t opacity);
     // Decoded pixels; null once the texture of an image file exists (see above).
     SDL_Surface* getSurface() const { return surface_; }
-    // No pixel of the image is transparent (found when it was loaded).
+    // No pixel of the image is transparent (found when its pixels arrived; they are
+    // there before it is drawn).
     bool isOpaque() const { return opaque_; }
     // Lets the pixels and the renderer texture of an image file go; the next draw gets
     // them back from the file.
@@ -65,6 +66,9 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::string sourcePath_;  // the image file, for textures of the cache
     bool opaque_ = false;
+    bool opaqueKnown_ = true;  // false until the pixels of a picture loaded ahead arrive
+    // The decoded pixels become this texture's own.
+    void takePixels(SDL_Surface* pixels);
     // Modulation and blend mode last set on texture_; -1: unknown.
     int modR_ = -1, modG_ = -1, modB_ = -1, modA_ = -1, blend_ = -1;
     // 1 + the director frame of the last cache lookup that returned it; 0: none did (a

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <thread>
 
@@ -15,7 +16,10 @@
 #include "engine/core/Texture.h"
 #include "engine/events/Events.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/GlProbe.h"
+#include "engine/platform/RendererChoice.h"
 #include "engine/platform/TextInput.h"
+#include "engine/platform/WindowCanvas.h"
 #include "engine/storage/FileUtils.h"
 
 namespace eng {
@@ -46,6 +50,9 @@ public:
     Window(const WindowOptions& o) : opt_(o) {}
 
     bool open() {
+        bool forced = false;
+        forcedWindowRenderer(std::getenv("PLUMTALLY_RENDERER"), forced);
+        if (!forced) probe_.start();
         std::string why;
         if (!startVideo(&why)) {
             std::fprintf(stderr, "plumtally: %s\n", why.c_str());
@@ -62,16 +69,10 @@ public:
             std::fprintf(stderr, "plumtally: cannot open a window: %s\n", SDL_GetError());
             return false;
         }
-        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!sdl_) {
+        if (!openRenderer()) {
             std::fprintf(stderr, "plumtally: cannot create a renderer: %s\n", SDL_GetError());
             return false;
         }
-        // The logical size keeps the picture's aspect when the window is resized (bars
-        // fill the rest), and SDL maps mouse coordinates back into it for us.
-        SDL_RenderSetLogicalSize(sdl_, opt_.width, opt_.height);
-        renderer_ = std::make_unique<Renderer>(sdl_, Size(float(opt_.width), float(opt_.height)));
         Director* d = Director::getInstance();
         d->setRenderer(renderer_.get());
         d->setWinSize(Size(float(opt_.width), float(opt_.height)));
@@ -94,7 +95,10 @@ public:
     ~Window() {
         Director::getInstance()->setRenderer(nullptr);
         renderer_.reset();
-        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (canvas_)
+            canvas_.reset();  // its renderer goes with it
+        else if (sdl_)
+            SDL_DestroyRenderer(sdl_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
     }
@@ -122,16 +126,16 @@ public:
                 // logical coordinates.
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = true;
-                    disp->dispatchTouchBegan(0, Vec2(float(e.button.x), float(e.button.y)));
+                    disp->dispatchTouchBegan(0, point(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) disp->dispatchTouchMoved(0, Vec2(float(e.motion.x), float(e.motion.y)));
+                if (mouseDown_) disp->dispatchTouchMoved(0, point(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
-                    disp->dispatchTouchEnded(0, Vec2(float(e.button.x), float(e.button.y)));
+                    disp->dispatchTouchEnded(0, point(e.button.x, e.button.y));
                 }
                 break;
             case SDL_KEYDOWN:
@@ -197,9 +201,47 @@ public:
     }
 
 private:
+    // The accelerated renderer on a real GPU; SDL's software renderer drawing the engine's
+    // own paths into a canvas where the GL renderer is a software rasterizer, or where
+    // PLUMTALLY_RENDERER says so (RendererChoice.h). Makes sdl_ and renderer_.
+    bool openRenderer() {
+        const char* setting = std::getenv("PLUMTALLY_RENDERER");
+        bool forced = false;
+        WindowRenderer choice = forcedWindowRenderer(setting, forced);
+        if (!forced) choice = chooseWindowRenderer(setting, probe_.result());
+        if (choice == WindowRenderer::Accelerated) {
+            sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            if (!sdl_) choice = WindowRenderer::Software;
+        }
+        if (choice == WindowRenderer::Software) {
+            // Without this hint SDL would put the window surface itself on a GL texture.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            canvas_ = std::make_unique<WindowCanvas>(window_, opt_.width, opt_.height);
+            if (canvas_->ok() && SDL_GetWindowSurface(window_)) {
+                sdl_ = canvas_->renderer();
+                renderer_ = std::make_unique<Renderer>(sdl_, Size(float(opt_.width), float(opt_.height)),
+                                                       canvas_->surface());
+                renderer_->setPresenter([c = canvas_.get()] { c->present(); });
+                return true;
+            }
+            canvas_.reset();
+            sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!sdl_) return false;
+        // The logical size keeps the picture's aspect when the window is resized (bars
+        // fill the rest), and SDL maps mouse coordinates back into it for us.
+        SDL_RenderSetLogicalSize(sdl_, opt_.width, opt_.height);
+        renderer_ = std::make_unique<Renderer>(sdl_, Size(float(opt_.width), float(opt_.height)));
+        return true;
+    }
+
+    Vec2 point(int x, int y) const { return canvas_ ? canvas_->toPicture(x, y) : Vec2(float(x), float(y)); }
+
     WindowOptions opt_;
+    GlProbe probe_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<WindowCanvas> canvas_;
     std::unique_ptr<Renderer> renderer_;
     bool quit_ = false;
     bool mouseDown_ = false;

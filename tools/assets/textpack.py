@@ -140,7 +140,9 @@ def build_font(entry, target, ctx):
     from fontTools.ttLib import TTFont
     src = entry["args"]["source"]
     path, index = (WENKAI, 0) if src == "wenkai" else (NOTO, NOTO_SC_INDEX)
-    font = TTFont(path, fontNumber=index)
+    # The source font's own timestamp, not the time of the build: the same sources give
+    # the same file.
+    font = TTFont(path, fontNumber=index, recalcTimestamp=False)
     opts = subset.Options()
     opts.layout_features = ["*"]
     opts.name_IDs = ["*"]
