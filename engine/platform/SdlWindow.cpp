@@ -45,14 +45,18 @@ KeyCode mapKey(SDL_Keycode k) {
     }
 }
 
+// One probe per process, started with the video (startVideo) and read when the window
+// picks its renderer.
+GlProbe& windowProbe() {
+    static GlProbe probe;
+    return probe;
+}
+
 class Window {
 public:
     Window(const WindowOptions& o) : opt_(o) {}
 
     bool open() {
-        bool forced = false;
-        forcedWindowRenderer(std::getenv("PLUMTALLY_RENDERER"), forced);
-        if (!forced) probe_.start();
         std::string why;
         if (!startVideo(&why)) {
             std::fprintf(stderr, "plumtally: %s\n", why.c_str());
@@ -208,7 +212,7 @@ private:
         const char* setting = std::getenv("PLUMTALLY_RENDERER");
         bool forced = false;
         WindowRenderer choice = forcedWindowRenderer(setting, forced);
-        if (!forced) choice = chooseWindowRenderer(setting, probe_.result());
+        if (!forced) choice = chooseWindowRenderer(setting, windowProbe().result());
         if (choice == WindowRenderer::Accelerated) {
             sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
             if (!sdl_) choice = WindowRenderer::Software;
@@ -238,7 +242,6 @@ private:
     Vec2 point(int x, int y) const { return canvas_ ? canvas_->toPicture(x, y) : Vec2(float(x), float(y)); }
 
     WindowOptions opt_;
-    GlProbe probe_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<WindowCanvas> canvas_;
@@ -285,6 +288,15 @@ std::string driversWorthTrying() {
 }  // namespace
 
 bool startVideo(std::string* why) {
+    // The probe's child must be forked before this process holds a display connection:
+    // a child sharing it would write into the parent's stream and break it.
+    static bool probed = false;
+    if (!probed && !SDL_WasInit(SDL_INIT_VIDEO)) {
+        probed = true;
+        bool forced = false;
+        forcedWindowRenderer(std::getenv("PLUMTALLY_RENDERER"), forced);
+        if (!forced) windowProbe().start();
+    }
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const bool chosen = asked && *asked;
     const std::string drivers = chosen ? "" : driversWorthTrying();
