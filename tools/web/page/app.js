@@ -48,6 +48,7 @@
       page.ended = true;
     },
     startTyping(x, y, w, h) {
+      typingOn = true;
       const box = $("typing"), canvas = $("canvas").getBoundingClientRect();
       const sx = canvas.width / 800, sy = canvas.height / 480;
       box.style.left = (canvas.left + x * sx) + "px";
@@ -55,8 +56,16 @@
       box.value = "";
       box.focus({ preventScroll: true });
     },
-    stopTyping() { $("typing").blur(); $("canvas").focus({ preventScroll: true }); },
+    stopTyping() {
+      typingOn = false;
+      $("typing").blur();
+      $("canvas").focus({ preventScroll: true });
+    },
   };
+  // While an edit box has the focus, a press on the game (the tap that focused the box,
+  // a drag) must not move the page's focus from the input box to the canvas.
+  let typingOn = false;
+  $("canvas").addEventListener("mousedown", e => { if (typingOn) e.preventDefault(); });
 
   // ---- typing: what the page's input box receives goes to the focused edit box ----------
   const typing = $("typing");
@@ -105,6 +114,9 @@
         if (m) progress(+m[1], +m[2]);
       },
       preRun: [() => {
+        // Settings the program reads from its environment (the service endpoint, for one),
+        // as a hosting page or a test sets them before this script runs.
+        Object.assign(ENV, globalThis.PlumTallyEnv || {});
         if (playFile) return;
         FS.mkdir(DATA);
         FS.mount(IDBFS, {}, DATA);
