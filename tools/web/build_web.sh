@@ -42,6 +42,11 @@ if [ ! -f "$OUT/pack.data" ] || [ build/assets/manifest.tsv -nt "$stamp" ]; then
   touch "$stamp"
 fi
 cp tools/web/page/index.html tools/web/page/app.js tools/web/page/manifest.webmanifest "$OUT/"
+# The wide Chinese font a typed name may need (fetched by the page only then), from
+# Debian's fonts-lxgw-wenkai, which tools/setup.sh installs, with its licence.
+mkdir -p "$OUT/fonts"
+cp /usr/share/fonts/truetype/lxgw-wenkai/LXGWWenKai-Regular.ttf "$OUT/fonts/wide.ttf"
+cp /usr/share/doc/fonts-lxgw-wenkai/copyright "$OUT/fonts/wide-LICENSE.txt"
 cp build/assets/icon_64.png build/assets/icon_128.png build/assets/icon_256.png build/assets/icon.svg "$OUT/"
 version=$(cat "$OUT/plumtally.wasm" "$OUT/plumtally.js" "$OUT/pack.js" "$OUT/app.js" "$OUT/index.html" | sha256sum | cut -c1-16)
 sed "s/@VERSION@/$version/" tools/web/page/sw.js > "$OUT/sw.js"

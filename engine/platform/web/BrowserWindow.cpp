@@ -13,6 +13,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
+#include "engine/core/Label.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Texture.h"
 #include "engine/events/Events.h"
@@ -68,6 +69,8 @@ public:
         d->setWinSize(Size(float(opt_.width), float(opt_.height)));
         d->setDrawEnabled(true);
         textinput::stop();
+        // The pack's font covers the game's own texts; a typed name may need more.
+        Label::setWideFontRequest([] { web::fetchWideFont(); });
         return true;
     }
 

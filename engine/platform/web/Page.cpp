@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "engine/core/Label.h"
+
 namespace eng::web {
 
 namespace {
@@ -30,5 +32,10 @@ void startStorageSync() { page_call("startStorageSync", nullptr, nullptr); }
 void noteFrameTime(double ms) { page_call_numbers("frameTime", ms, 0, 0, 0); }
 void startTyping(int x, int y, int w, int h) { page_call_numbers("startTyping", x, y, w, h); }
 void stopTyping() { page_call("stopTyping", nullptr, nullptr); }
+void fetchWideFont() { page_call("fetchWideFont", nullptr, nullptr); }
 
 }  // namespace eng::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void plumtally_wide_font_ready(const char* path) {
+    if (path && *path) eng::Label::setWideFont(path);
+}

@@ -18,5 +18,7 @@ void noteFrameTime(double ms);
 // box has the focus; what is typed into it arrives through plumtally_typed.
 void startTyping(int x, int y, int w, int h);
 void stopTyping();
+// Fetches the wide-coverage Chinese font; plumtally_wide_font_ready(path) hands it over.
+void fetchWideFont();
 
 }  // namespace eng::web

@@ -56,6 +56,17 @@
       box.value = "";
       box.focus({ preventScroll: true });
     },
+    // A font with wide Chinese coverage (about 15 MB), only once a text needs it.
+    fetchWideFont() {
+      fetch("fonts/wide.ttf").then(r => {
+        if (!r.ok) throw new Error("HTTP " + r.status);
+        return r.arrayBuffer();
+      }).then(bytes => {
+        FS.mkdirTree("/wide");
+        FS.writeFile("/wide/wide.ttf", new Uint8Array(bytes));
+        Module.ccall("plumtally_wide_font_ready", null, ["string"], ["/wide/wide.ttf"]);
+      }).catch(e => console.error("plumtally: no wide font:", e.message));
+    },
     stopTyping() {
       typingOn = false;
       $("typing").blur();

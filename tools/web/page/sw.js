@@ -24,6 +24,10 @@ self.addEventListener("fetch", event => {
   event.respondWith(caches.open(CACHE).then(async c => {
     // The page with a query (?lang=en) is the same page.
     const hit = await c.match(event.request, { ignoreSearch: url.pathname.endsWith("/") || url.pathname.endsWith(".html") });
-    return hit || fetch(event.request);
+    if (hit) return hit;
+    const response = await fetch(event.request);
+    // The wide font is fetched only when a text needs it, and kept from then on.
+    if (response.ok && url.pathname.endsWith("/fonts/wide.ttf")) c.put(event.request, response.clone());
+    return response;
   }));
 });

@@ -113,6 +113,8 @@ test("plays fruit counting level 1 through taps and keeps the progress over a re
   await page.goto(base);
   await started(page);
   figures.push(`first load to the game's start: ${Date.now() - t0} ms`);
+  // The bar counted the pack's bytes up to the whole.
+  assert.match(await page.textContent("#progress"), /^(\d+\.\d) \/ \1 MB · 100 %$/);
   await page.waitForTimeout(3500);  // the loading screen hands over to the menu and its consent
   await tap(page, 63, 11);          // agree
   await page.waitForTimeout(4000);
@@ -190,6 +192,8 @@ test("a complaint typed into the page's input box posts through fetch to the HTT
   const { context, page } = await newGame();
   const endpoint = `https://127.0.0.1:${forms.server.address().port}`;
   await page.addInitScript(e => { globalThis.PlumTallyEnv = { PLUMTALLY_SERVICE_ENDPOINT: e }; }, endpoint);
+  const fontFetches = [];
+  page.on("request", r => { if (/\/fonts\/wide\.ttf$/.test(r.url())) fontFetches.push(r.url()); });
   await page.goto(base);
   await started(page);
   await page.waitForTimeout(3500);
@@ -202,6 +206,12 @@ test("a complaint typed into the page's input box posts through fetch to the HTT
   assert.strictEqual(await page.evaluate(() => document.activeElement.id), "typing");
   await page.keyboard.type("广告 ad");
   await page.waitForTimeout(300);
+  assert.strictEqual(fontFetches.length, 0, "the pack's font covers every text so far");
+  // 龘 is not among the pack font's characters: the wide font is fetched for it.
+  const fetched = page.waitForResponse(/\/fonts\/wide\.ttf$/);
+  await page.keyboard.type("龘");
+  assert.strictEqual((await fetched).status(), 200);
+  await page.waitForTimeout(500);
   const before = forms.received.length;
   await tap(page, 35, 10);          // submit
   for (let i = 0; i < 100 && forms.received.length === before; ++i) await page.waitForTimeout(100);
@@ -209,7 +219,7 @@ test("a complaint typed into the page's input box posts through fetch to the HTT
   const post = forms.received[before];
   assert.strictEqual(post.method, "POST");
   assert.strictEqual(post.url, "/app/addJubao.php");
-  assert.match(decodeURIComponent(post.body.replace(/\+/g, " ")), /广告 ad/);
+  assert.match(decodeURIComponent(post.body.replace(/\+/g, " ")), /广告 ad龘/);
   await context.close();
 });
 
