@@ -7,18 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$WEB_ROOT"
 
-need=(emscripten dpkg-dev cmake ninja-build make tcl python3)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  echo "web: installing ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
+bash tools/setup.sh web
 bash tools/web/build_deps.sh
 [ -f build/assets/manifest.tsv ] || { echo "web: no asset pack in build/assets (make assets builds it)"; exit 1; }
 

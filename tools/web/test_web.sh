@@ -5,17 +5,7 @@
 # too: the step-file test compares its output with the page's.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-need=(chromium openssl)
-command -v npm >/dev/null || need+=(npm)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash tools/setup.sh web-test
 mkdir -p build/web-test
 if ! cmp -s tools/web/test/package.json build/web-test/package.json || [ ! -d build/web-test/node_modules/playwright-core ]; then
   cp tools/web/test/package.json build/web-test/

@@ -20,16 +20,6 @@ namespace eng::network {
 
 namespace {
 
-const char* methodName(HttpRequest::Type t) {
-    switch (t) {
-        case HttpRequest::Type::GET: return "GET";
-        case HttpRequest::Type::POST: return "POST";
-        case HttpRequest::Type::PUT: return "PUT";
-        case HttpRequest::Type::DELETE: return "DELETE";
-    }
-    return "GET";
-}
-
 bool isHttps(const std::string& url) { return url.compare(0, 8, "https://") == 0; }
 
 // clang-format off
