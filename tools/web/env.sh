@@ -32,4 +32,10 @@ CLANG_ADD_VERSION = '14'
 CFG
 }
 
-em() { unshare -n "$@"; }
+# As root a new network namespace needs nothing more; a user gets one inside a user
+# namespace of its own (-r).
+if unshare -n true 2>/dev/null; then
+  em() { unshare -n "$@"; }
+else
+  em() { unshare -rn "$@"; }
+fi

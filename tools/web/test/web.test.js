@@ -173,6 +173,28 @@ test("the exit button ends the app on a still goodbye picture", async () => {
   await context.close();
 });
 
+test("a hidden page is the app in the background: its frames stop until it shows again", async () => {
+  const { context, page } = await newGame();
+  await page.goto(base);
+  await started(page);
+  await page.waitForTimeout(1500);
+  const setHidden = hidden => page.evaluate(h => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  const frames = () => page.evaluate(() => PlumTally.frames.length);
+  await setHidden(true);
+  await page.waitForTimeout(300);
+  const stopped = await frames();
+  await page.waitForTimeout(1000);
+  assert.strictEqual(await frames(), stopped);
+  await setHidden(false);
+  await page.waitForTimeout(1000);
+  assert.ok(await frames() > stopped + 20);
+  await context.close();
+});
+
 test("starts offline after the first visit", async () => {
   const { context, page } = await newGame();
   await page.goto(base);
