@@ -154,10 +154,14 @@
     Module.callMain(args());
   }
 
-  // A step file beside the page, on virtual time, as `--headless --play` runs it.
+  // A step file beside the page, on virtual time, as `--headless --play` runs it. Only
+  // one of this site: a link must not make the page play (and post forms from) a file
+  // of someone else's.
   async function play() {
     try {
-      const r = await fetch(playFile, { cache: "no-store" });
+      const url = new URL(playFile, location.href);
+      if (url.origin !== location.origin) throw new Error(`${playFile}: not a file of this site`);
+      const r = await fetch(url, { cache: "no-store" });
       if (!r.ok) throw new Error(`${playFile}: HTTP ${r.status}`);
       FS.writeFile("/play.steps", new Uint8Array(await r.arrayBuffer()));
       show(null);

@@ -264,4 +264,10 @@ test("a step file gives the same output in the page as headless on the desktop",
     assert.strictEqual(lines.join("\n") + "\n", desktop, file);
     await context.close();
   }
+  // A step file of another site is refused.
+  const { context, page } = await newGame();
+  const refused = new Promise(resolve => page.on("console", m => { if (/^play: /.test(m.text())) resolve(m.text()); }));
+  await page.goto(`${base}?play=${encodeURIComponent(`https://127.0.0.1:${forms.server.address().port}/x.steps`)}`);
+  assert.match(await refused, /^play: failed \(.*not a file of this site\)$/);
+  await context.close();
 });
