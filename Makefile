@@ -7,7 +7,7 @@ PY := /usr/bin/python3
 
 PREFIX ?= /usr/local
 
-.PHONY: run test setup configure build assets install deb bench sanitize tsan clean update-screenshots
+.PHONY: run test setup configure build assets install deb bench sanitize tsan clean update-screenshots web web-run test-web
 
 run: setup build assets
 	./$(BUILD)/plumtally --assets $(CURDIR)/build/assets
@@ -90,6 +90,20 @@ soak: setup assets
 	PLUMTALLY_ASSETS=$(CURDIR)/build/assets PLUMTALLY_SOAK_SECONDS=$(SOAK_SECONDS) \
 	PLUMTALLY_SOAK_SEED=$(SOAK_SEED) PLUMTALLY_SOAK_DIR=$(CURDIR)/build/soak \
 	./build/asan/tests/test_soak
+
+# The browser version as a static folder, build/web/ (docs/web.md). The libraries are
+# built once from Debian's source packages into build/web-deps/.
+web: setup assets
+	JOBS=$(JOBS) bash tools/web/build_web.sh
+
+# Serves build/web/ on 127.0.0.1 and prints the address.
+WEB_PORT ?= 8780
+web-run: web
+	$(PY) tools/web/serve.py build/web $(WEB_PORT)
+
+# The web version in headless Chromium (Debian's), driven by playwright-core.
+test-web: web
+	bash tools/web/test_web.sh
 
 clean:
 	rm -rf build

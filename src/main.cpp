@@ -1,5 +1,9 @@
 #include <memory>
 
+// SDL's entry header: on hosts whose system starts the program itself (Android's
+// activity looks for SDL_main in the app's library) it renames main accordingly.
+#include <SDL_main.h>
+
 #include "app/AppDelegate.h"
 #include "engine/platform/Main.h"
 #include "engine/storage/FileUtils.h"

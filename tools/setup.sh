@@ -16,10 +16,14 @@ PACKAGES=(
   desktop-file-utils appstream man-db default-jdk-headless xvfb
 )
 
-# `setup.sh deb`: also what building the Debian package needs (make deb).
-if [ "${1:-}" = deb ]; then
-  PACKAGES+=(debhelper dpkg-dev fakeroot lintian)
-fi
+# `setup.sh deb`: also what building the Debian package needs (make deb); `web`: the
+# browser build's tool chain (make web); `web-test`: the browser its tests drive.
+case "${1:-}" in
+  deb) PACKAGES+=(debhelper dpkg-dev fakeroot lintian) ;;
+  web) PACKAGES+=(emscripten dpkg-dev tcl) ;;
+  web-test) PACKAGES+=(chromium) ;;
+esac
+command -v npm >/dev/null || [ "${1:-}" != web-test ] || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

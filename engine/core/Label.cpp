@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -186,6 +187,17 @@ FontFace resolveFont(const std::string& name, bool isTTF) {
     return resolveFamily(name);
 }
 
+struct WideFont {
+    std::function<void()> request;
+    bool requested = false;
+    std::string path;
+    unsigned generation = 0;
+};
+WideFont& wideFont() {
+    static WideFont wide;
+    return wide;
+}
+
 using FontKey = std::tuple<std::string, int, int>;  // path, face, outline
 struct OpenFont {
     TTF_Font* font = nullptr;
@@ -272,6 +284,24 @@ TTF_Font* openFont(const FontFace& face, int size, int outline = 0) {
     return font;
 }
 
+bool covers(TTF_Font* font, const std::string& text);
+
+// The face a label draws `text` with: the one its font name resolves to, or the wide
+// font when that face lacks one of the text's characters and a host provides one.
+FontFace faceForText(const std::string& name, bool isTTF, const std::string& text, int size) {
+    FontFace face = resolveFont(name, isTTF);
+    WideFont& wide = wideFont();
+    if (!wide.request || isTTF || looksLikeFontFile(name)) return face;
+    TTF_Font* font = openFont(face, size);
+    if (!font || covers(font, text)) return face;
+    if (!wide.path.empty()) return {wide.path, 0};
+    if (!wide.requested) {
+        wide.requested = true;
+        wide.request();
+    }
+    return face;
+}
+
 int textWidth(TTF_Font* font, const std::string& text) {
     int w = 0, h = 0;
     if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
@@ -287,6 +317,14 @@ uint32_t codePointAt(const std::string& s, size_t i, size_t* len) {
     for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     *len = n;
     return cp;
+}
+
+bool covers(TTF_Font* font, const std::string& text) {
+    for (size_t i = 0, n = 0; i < text.size(); i += n) {
+        const uint32_t cp = codePointAt(text, i, &n);
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) return false;
+    }
+    return true;
 }
 
 // Chinese, Japanese and Korean text may break between any two characters.
@@ -484,9 +522,20 @@ void Label::purgeFontCache() {
     fontCache().clear();
 }
 
+void Label::setWideFontRequest(std::function<void()> request) {
+    wideFont().request = std::move(request);
+    wideFont().requested = false;
+}
+
+void Label::setWideFont(const std::string& path) {
+    wideFont().path = path;
+    ++wideFont().generation;
+}
+
 void Label::relayout() {
     if (!ready_) return;
-    const FontFace face = resolveFont(fontName_, isTTF_);
+    fontGeneration_ = wideFont().generation;
+    const FontFace face = faceForText(fontName_, isTTF_, text_, std::max(1, int(std::lround(fontSize_))));
     resolvedPath_ = face.path;
     const int boxW = int(std::lround(dimensions_.width));
     const int boxH = int(std::lround(dimensions_.height));
@@ -569,8 +618,8 @@ void Label::relayout() {
 void Label::renderPending() {
     if (!renderDue_) return;
     renderDue_ = false;
-    const FontFace face = resolveFont(fontName_, isTTF_);
     const int points = laidOutSize_;
+    const FontFace face = faceForText(fontName_, isTTF_, text_, points);
     TTF_Font* font = openFont(face, points);
     if (!font) return;
     TTF_Font* outlined = outline_ > 0 ? openFont(face, points, outline_) : nullptr;
@@ -624,6 +673,7 @@ Texture2D* Label::getTexture() {
 }
 
 void Label::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t opacity) {
+    if (fontGeneration_ != wideFont().generation) relayout();  // the wide font arrived
     renderPending();
     if (texture_) Sprite::draw(renderer, nodeToWorld, opacity);
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/HostThreads.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/FileUtils.h"
@@ -292,10 +293,17 @@ unsigned decoderCount() {
     if (const char* forced = std::getenv("PLUMTALLY_DECODERS"))
         if (const int v = std::atoi(forced); v >= 1 && v <= 64) return unsigned(v);
     unsigned n = std::thread::hardware_concurrency();
+#ifdef CPU_COUNT
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) n = unsigned(CPU_COUNT(&set));
+#endif
     return std::max(1u, std::min(16u, n > 2 ? n - 1 : n));
 }
+
+// A build without threads decodes on the main loop instead, a slice of each frame, so
+// the loading screen's percentage still moves.
+constexpr bool kDecoderThreads = kHostHasThreads;
+constexpr double kDecodeSliceSeconds = 0.012;
 
 // Pixel buffers get pages of their own, given back when freed. By default the allocator
 // raises its thresholds each time such a buffer is freed, and from then on carves
@@ -423,10 +431,33 @@ struct TextureCache::Impl {
             static SDL_PixelFormat* const shared[] = {SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32),
                                                       SDL_AllocFormat(SDL_PIXELFORMAT_RGB24)};
             (void)shared;
-            for (unsigned i = 0, n = decoderCount(); i < n; ++i) decoders.emplace_back([this] { decoderMain(); });
+            if (kDecoderThreads)
+                for (unsigned i = 0, n = decoderCount(); i < n; ++i) decoders.emplace_back([this] { decoderMain(); });
         }
         queue.push_back(std::move(req));
         wake.notify_one();
+        if (!kDecoderThreads && !slicePosted) {
+            slicePosted = true;
+            Director::getInstance()->getScheduler()->performFunctionInMainThread([this] { decodeSlice(kDecodeSliceSeconds); });
+        }
+    }
+
+    // Main loop, no threads: decodes queued requests for about `seconds` (all of them
+    // when negative) and comes back in the next frame while any are left.
+    bool slicePosted = false;
+    void decodeSlice(double seconds) {
+        slicePosted = false;
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double perSecond = double(SDL_GetPerformanceFrequency());
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!queue.empty() && !stopping) {
+            decodeFront(lock);
+            if (seconds >= 0 && double(SDL_GetPerformanceCounter() - start) / perSecond >= seconds) break;
+        }
+        if (!queue.empty() && !stopping && !slicePosted) {
+            slicePosted = true;
+            Director::getInstance()->getScheduler()->performFunctionInMainThread([this] { decodeSlice(kDecodeSliceSeconds); });
+        }
     }
 
     bool idleNow() const { return queue.empty() && busy == 0 && finished.empty(); }
@@ -451,6 +482,16 @@ struct TextureCache::Impl {
         for (;;) {
             wake.wait(lock, [&] { return stopping || !queue.empty(); });
             if (stopping) break;
+            decodeFront(lock);
+        }
+        lock.unlock();
+        SDL_TLSCleanup();  // SDL's per-thread error text, made by a failed decode
+    }
+
+    // Decodes the first queued request and posts what is ready. Caller holds mutex
+    // (through `lock`, released while decoding).
+    void decodeFront(std::unique_lock<std::mutex>& lock) {
+        {
             auto req = std::make_shared<Request>(std::move(queue.front()));
             queue.pop_front();
             ++busy;
@@ -476,8 +517,6 @@ struct TextureCache::Impl {
             decodedOne.notify_all();
             if (idleNow()) idle.notify_all();
         }
-        lock.unlock();
-        SDL_TLSCleanup();  // SDL's per-thread error text, made by a failed decode
     }
 
     void complete(const std::shared_ptr<Request>& request, bool duplicate) {
@@ -708,6 +747,7 @@ void TextureCache::removeAllTextures() {
 size_t TextureCache::getTextureCount() const { return impl_->textures.size(); }
 
 void TextureCache::waitForAsyncIdle() {
+    if (!kDecoderThreads) impl_->decodeSlice(-1);  // no threads: the waiting one decodes
     std::unique_lock<std::mutex> lock(impl_->mutex);
     impl_->idle.wait(lock, [&] { return impl_->decoders.empty() || impl_->idleNow(); });
 }
@@ -732,6 +772,7 @@ void TextureCache::shutdown() {
     impl_->refills.clear();
     impl_->nextPost = impl_->nextSeq;
     impl_->busy = 0;
+    impl_->slicePosted = false;  // its queued slice, if any, is dropped with the queue
     impl_->stopping = false;
     impl_->idle.notify_all();
 }

@@ -1,5 +1,7 @@
 #include "menu/MenuSence.h"
 
+#include "engine/core/HostThreads.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -332,7 +334,9 @@ void MenuSence::gotoGateSenceAndStartFCM() {
         GameUtil::fcmMinute = std::clamp(UserDefault::getInstance()->getIntegerForKey("user_selectedd_percent", 80), 0, 170) + 10;
         std::shared_ptr<Clock> clock = Director::getInstance()->getClockShared();
         double startedAt = clock ? clock->monotonic() : 0.0;
-        try {
+        if (!kHostHasThreads) {
+            startFangChenMiOnMainLoop(GameUtil::fcmMinute, std::move(clock), startedAt, GameUtil::processGeneration);
+        } else try {
             std::thread(startFangChenMiThread, GameUtil::fcmMinute, std::move(clock), startedAt,
                         GameUtil::processGeneration)
                 .detach();
@@ -357,18 +361,47 @@ void MenuSence::startFangChenMiThread(int minutes, std::shared_ptr<Clock> clock,
     if (remaining > 0 && !clock->sleepFor(remaining)) return;
 
     Scheduler* scheduler = Director::getInstance()->getScheduler();
-    scheduler->performFunctionInMainThread([generation] {
-        if (generation != GameUtil::processGeneration) return;
-        AudioEngine* audio = AudioEngine::getInstance();
-        audio->stopAllEffects();
-        if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
-        audio->playBackgroundMusic("parentgate_fcm_timeup.mp3", false);
-    });
+    scheduler->performFunctionInMainThread([generation] { fangChenMiTimeUp(generation); });
 
     remaining = startedAt + limit + 4.0 - clock->monotonic();
     if (remaining > 0 && !clock->sleepFor(remaining)) return;
-    scheduler->performFunctionInMainThread([generation] {
-        if (generation != GameUtil::processGeneration) return;
-        Director::getInstance()->end();
-    });
+    scheduler->performFunctionInMainThread([generation] { fangChenMiEnd(generation); });
+}
+
+// Without threads the same two steps fall due at the same times, checked every frame
+// against the clock, which keeps wall time while the app is in the background: a time-up
+// that fell meanwhile plays on return.
+void MenuSence::startFangChenMiOnMainLoop(int minutes, std::shared_ptr<Clock> clock, double startedAt,
+                                          int generation) {
+    if (!clock) return;
+    static const char kTimerTarget = 0;
+    const double limit = minutes > 0 ? minutes * 60.0 : 0.0;
+    auto stepsDone = std::make_shared<int>(0);
+    Director::getInstance()->getScheduler()->schedule(
+        [=](float) {
+            const double now = clock->monotonic();
+            if (*stepsDone == 0 && now >= startedAt + limit) {
+                *stepsDone = 1;
+                fangChenMiTimeUp(generation);
+            }
+            if (*stepsDone == 1 && now >= startedAt + limit + 4.0) {
+                *stepsDone = 2;
+                Director::getInstance()->getScheduler()->unschedule("fcm", const_cast<char*>(&kTimerTarget));
+                fangChenMiEnd(generation);
+            }
+        },
+        const_cast<char*>(&kTimerTarget), 0, -1, 0, false, "fcm");
+}
+
+void MenuSence::fangChenMiTimeUp(int generation) {
+    if (generation != GameUtil::processGeneration) return;
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->stopAllEffects();
+    if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
+    audio->playBackgroundMusic("parentgate_fcm_timeup.mp3", false);
+}
+
+void MenuSence::fangChenMiEnd(int generation) {
+    if (generation != GameUtil::processGeneration) return;
+    Director::getInstance()->end();
 }

@@ -67,6 +67,10 @@ public:
     // `startedAt` is the clock's reading when the list was first opened.
     static void startFangChenMiThread(int minutes, std::shared_ptr<eng::Clock> clock, double startedAt,
                                       int generation);
+    static void startFangChenMiOnMainLoop(int minutes, std::shared_ptr<eng::Clock> clock, double startedAt,
+                                          int generation);
+    static void fangChenMiTimeUp(int generation);
+    static void fangChenMiEnd(int generation);
 
     // ---- observations for tests and the step player ------------------------------------------
     bool isFirstStartShown() const;
