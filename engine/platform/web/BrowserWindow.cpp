@@ -207,6 +207,14 @@ private:
 
 }  // namespace
 
+// A page always has its canvas to draw on: there is no display that could be missing.
+bool startVideo(std::string* why) {
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    *why = std::string("cannot start video: ") + SDL_GetError();
+    return false;
+}
+
 bool showErrorWindow(const std::string& title, const std::string& message) {
     web::showMessage(title, message);
     return true;
