@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformerSupport.h"
+#include "app/Language.h"
 #include "catalogue/GateSence.h"
 #include "games/game410/Game410GateSence.h"
 
@@ -121,6 +122,26 @@ TEST_F(Platformer, TheRunGoesOnWhenTheFingerSlidesOffTheButton) {
     EXPECT_EQ(game->getMoveState(), 0);
     driver().advance(0.1);
     EXPECT_FLOAT_EQ(game->getHero()->GetLinearVelocity().x, 0);
+}
+
+// In English the card opens with the English name and the fruit speaks it; the Chinese
+// word still speaks Chinese.
+TEST_F(Platformer, InEnglishTheCardSpeaksTheEnglishNameByItself) {
+    Language::choose("en");
+    useMap(1, platformTmx(kFourFruitsMap));
+    ASSERT_NE(openLevel(1), nullptr);
+    waitSettled();
+    hold(2);
+    driver().runUntil([&] { return game->isCardOpen(); }, 3);
+    release();
+    ASSERT_TRUE(game->isCardOpen());
+    const auto opened = effects();
+    EXPECT_TRUE(contains(opened, "game410_obj1_1_en.mp3"));
+    EXPECT_FALSE(contains(opened, "game410_obj1_1_cn.mp3"));
+    tapNode(game->getCardFruit());
+    EXPECT_EQ(effects(), (std::vector<std::string>{"game410_obj1_1_en.mp3"}));
+    tapNode(game->getCardChinese());
+    EXPECT_EQ(effects(), (std::vector<std::string>{"game410_obj1_1_cn.mp3"}));
 }
 
 TEST_F(Platformer, CardsSlotsReopeningAndAFourthFruitWithEverySlotFull) {
