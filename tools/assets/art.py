@@ -422,15 +422,22 @@ def r_spark(svg, w, h, a, ctx):
     kind = a.get("kind", "burst")
     colors = ["#ffd23f", "#ff9f1c", "#ff5a5f", "#ff70a6", "#3a86ff", "#5cc95c"]
     if kind == "burst":
+        # Bold, bright rays with a dark edge that reach the frame's rim from the first
+        # frame on: the burst plays under a picture raised above it, so only its outer
+        # part shows, and it must read on light and dark backgrounds alike.
+        bright = ["#ffe14d", "#ff9a1f", "#ff3d6e", "#ff5fd2", "#2f86ff", "#2fd05a"]
         n = 12
         for i in range(n):
-            ang = 2 * math.pi * i / n + t
-            r1, r2 = R * (0.15 + 0.35 * t), R * (0.45 + 0.5 * t)
+            ang = 2 * math.pi * i / n + t * 0.5
+            r1, r2 = R * (0.3 + 0.22 * t), R * (0.74 + 0.14 * t)
             x1, y1 = cx + r1 * math.cos(ang), cy + r1 * math.sin(ang)
             x2, y2 = cx + r2 * math.cos(ang), cy + r2 * math.sin(ang)
-            svg.add(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{colors[i % 6]}" '
-                    f'stroke-width="{R * 0.12 * (1.2 - t):.1f}" stroke-linecap="round" opacity="{1.15 - t * 0.5:.2f}"/>')
-        svg.add(f'<circle cx="{cx}" cy="{cy}" r="{R * 0.3 * (1.3 - t):.1f}" fill="#fff6b0" opacity="{1 - t * 0.6:.2f}"/>')
+            width = R * 0.17 * (1.25 - 0.4 * t)
+            for stroke, sw in ((INK, width + R * 0.06), (bright[i % 6], width)):
+                svg.add(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{stroke}" '
+                        f'stroke-width="{sw:.1f}" stroke-linecap="round"/>')
+        svg.add(f'<circle cx="{cx}" cy="{cy}" r="{R * 0.38 * (1.2 - 0.4 * t):.1f}" fill="#fff27a" '
+                f'stroke="#ff9a1f" stroke-width="{R * 0.05:.1f}"/>')
         if f == 1:
             emoji(svg, ctx, "1f4a5", cx, cy, R * 1.1)
     elif kind == "sparkle":
