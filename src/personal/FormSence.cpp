@@ -76,7 +76,8 @@ ui::EditBox* FormSence::makeBox(const FormBox& box, const std::string& placehold
     edit->setFont("Marker Felt", 30);
     edit->setFontColor(Color3B::BLACK);
     edit->setPlaceHolder(placeholder);
-    edit->setPlaceholderFontColor(Color3B::GRAY);
+    // A grey dark enough to read on the white box (4.5:1 and more), still lighter than typed text.
+    edit->setPlaceholderFontColor(Color3B(90, 90, 90));
     edit->setPlaceholderFontSize(box.placeholderSize);
     edit->setMaxLength(box.maxLength);
     edit->setInputMode(box.singleLine ? ui::EditBox::InputMode::SINGLE_LINE : ui::EditBox::InputMode::ANY);

@@ -158,7 +158,7 @@ void ParentReportSence::buildPlayTime() {
         if (w > 0) line->setScaleX((stepX * float(kDays) + 1) / 100.0f * winSize.width / w);
     }
     if (Label* limit = addLabel(format1(text("report_limit"), limitMinutes), 24, firstX + stepX * kDays - 1,
-                                limitY + 3, Color3B(224, 69, 123)))
+                                limitY + 3, Color3B(184, 40, 96)))
         limit->setAnchorPoint(Vec2(1, 0.5f));
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -414,6 +415,101 @@ TEST_P(ScreenLooks, LabelsFitInBothLanguages) {
             driver().saveScreenshot(std::string(dir) + "/" + name + "_" + lang + ".png");
         if (HasFatalFailure()) break;
         for (const std::string& problem : labelProblems(driver())) ADD_FAILURE() << name << " (" << lang << "): " << problem;
+    }
+    unsetenv("PLUMTALLY_LANG");
+}
+
+// ---- text that stands out from what is drawn under it --------------------------------------
+
+// WCAG's relative luminance of an sRGB colour and the contrast ratio of two of them.
+double luminance(int r, int g, int b) {
+    auto lin = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// Readable text for a child's parent and for the child's words: every label reaches 4.5:1
+// against the art under it, measured where its letters are (the pixels the label changes)
+// on the picture drawn with every label hidden, over all but the least favourable 5 % of
+// them (anti-aliased rims, a sparkle crossing a letter). A label with an outline of its
+// own carries its background with it.
+constexpr double kMinContrast = 4.5;
+
+struct Rgba {
+    SDL_Surface* s = nullptr;
+    explicit Rgba(const std::string& path) {
+        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Rgba() { SDL_FreeSurface(s); }
+    const uint8_t* at(int x, int y) const { return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4; }
+};
+
+TEST_P(ScreenLooks, TextStandsOutFromTheArtUnderIt) {
+    const Look& look = GetParam();
+    const std::string name = look.name;
+    if (name == "loading") return;
+    for (const char* lang : {"zh", "en"}) {
+        SCOPED_TRACE(lang);
+        setenv("PLUMTALLY_LANG", lang, 1);
+        if (std::string(lang) == "zh") {
+            if (name != "consent") startToMenu();
+        } else if (name == "consent") {
+            setInt("appUseTime_new", 0);
+            restartApp(false);
+        } else {
+            restartApp(true);
+        }
+        look.open(*this);
+        if (HasFatalFailure()) break;
+
+        std::vector<eng::Node*> drawn;
+        if (driver().runningScene()) inDrawOrder(driver().runningScene(), drawn);
+        struct Text {
+            eng::Label* label;
+            Box box;
+        };
+        std::vector<Text> texts;
+        for (eng::Node* n : drawn)
+            if (auto* l = dynamic_cast<eng::Label*>(n))
+                if (!l->getString().empty() && !clipped(l) && l->getOutlineWidth() == 0 &&
+                    l->getNumberOfRunningActions() == 0)
+                    texts.push_back({l, worldBox(l)});
+        const fs::path withText = fs::path(driver().dataDir()) / "with.png";
+        const fs::path under = fs::path(driver().dataDir()) / "under.png";
+        ASSERT_TRUE(driver().saveScreenshot(withText.string()));
+        for (const Text& t : texts) t.label->setVisible(false);
+        ASSERT_TRUE(driver().saveScreenshot(under.string()));
+        for (const Text& t : texts) t.label->setVisible(true);
+        const Rgba a(withText.string()), b(under.string());
+        ASSERT_TRUE(a.s && b.s && a.s->w == b.s->w && a.s->h == b.s->h);
+        const eng::Size win = eng::Director::getInstance()->getWinSize();
+        const float px = float(a.s->w) / win.width, py = float(a.s->h) / win.height;
+        for (const Text& t : texts) {
+            const eng::Color4B c = t.label->getTextColor();
+            const double text = luminance(c.r, c.g, c.b);
+            std::vector<double> ratios;
+            const int x0 = std::max(0, int(t.box.x0 * px)), x1 = std::min(a.s->w, int(t.box.x1 * px));
+            const int y0 = std::max(0, int((win.height - t.box.y1) * py));
+            const int y1 = std::min(a.s->h, int((win.height - t.box.y0) * py));
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const uint8_t *p = a.at(x, y), *q = b.at(x, y);
+                    const int change = std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
+                    if (change > 48) ratios.push_back(contrast(text, luminance(q[0], q[1], q[2])));
+                }
+            if (ratios.empty()) continue;
+            std::sort(ratios.begin(), ratios.end());
+            const double low = ratios[ratios.size() / 20];
+            if (low < kMinContrast)
+                ADD_FAILURE() << name << " (" << lang << "): \"" << t.label->getString() << "\" stands at " << low
+                              << ":1 against the art under it";
+        }
     }
     unsetenv("PLUMTALLY_LANG");
 }

@@ -189,8 +189,9 @@ def r_bg(svg, w, h, a, ctx):
         x, y, pw, ph = a["pad"]
         art.blob(svg, x, y, pw, ph, 30, "cream", shine=False)
     # Plaques give white captions that the screen draws on top a dark ground to stand on.
+    # The screens write white titles and sums on these plaques.
     for x, y, pw, ph, color in a.get("plaques", []):
-        art.blob(svg, x, y, pw, ph, ph / 2, color, shine=False)
+        art.blob(svg, x, y, pw, ph, ph / 2, color, dark=True)
     if "garland" in a:
         _garland(svg, ctx, w, h, a["garland"])
     for item in a.get("emojis", []):
