@@ -24,16 +24,17 @@
 #include "games/game1/GameSence1.h"
 #include "games/game2/GameSence2.h"
 #include "games/game3/GameSence3.h"
+#include "games/game302/GameSence302.h"
 #include "games/game4/GameSence4.h"
+#include "games/game410/GameSence410.h"
 #include "games/game5/GameSence5.h"
+#include "games/game552/GameSence552.h"
 #include "games/game6/GameSence6.h"
+#include "games/game663/Game663GameSence.h"
 #include "games/game7/GameSence7.h"
 #include "games/game8/GameSence8.h"
 #include "games/game9/GameSence9.h"
-#include "games/game302/GameSence302.h"
-#include "games/game410/GameSence410.h"
-#include "games/game552/GameSence552.h"
-#include "games/game663/Game663GameSence.h"
+#include "menu/ConsentDialogs.h"
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"
 #include "personal/AccountUpdateSence.h"
@@ -74,6 +75,7 @@ struct Look {
 class ScreenLooks : public AppFixture, public ::testing::WithParamInterface<Look> {
 public:
     using AppFixture::driver;
+    using AppFixture::layer;
     using AppFixture::runUntilScreen;
     using AppFixture::show;
     void showFor(eng::Scene* scene, double settleSeconds = 2.0) {
@@ -163,6 +165,28 @@ const Look kLooks[] = {
          ASSERT_EQ(t.driver().screenName(), "LoadingSence");
      }},
     {"menu", [](ScreenLooks& t) { t.driver().advance(4.0); }},
+    // The menu's dialogs, each over the menu.
+    {"parent_gate",
+     [](ScreenLooks& t) {
+         auto* menu = t.layer<MenuSence>();
+         ASSERT_NE(menu, nullptr);
+         menu->showParentGateDialog(1);
+         t.driver().advance(1.0);
+     }},
+    {"consent_second",
+     [](ScreenLooks& t) {
+         auto* menu = t.layer<MenuSence>();
+         ASSERT_NE(menu, nullptr);
+         menu->getConsentDialogs()->showSecond();
+         t.driver().advance(1.0);
+     }},
+    {"basic_mode_notice",
+     [](ScreenLooks& t) {
+         auto* menu = t.layer<MenuSence>();
+         ASSERT_NE(menu, nullptr);
+         menu->getConsentDialogs()->showBaseModeNotice();
+         t.driver().advance(1.0);
+     }},
     {"playtime_settings", [](ScreenLooks& t) { t.showFor(FangChenMiSetSence::createScene()); }},
     {"parent_report",
      [](ScreenLooks& t) {
@@ -249,6 +273,25 @@ const Look kLooks[] = {
     {"delete_account", [](ScreenLooks& t) { t.showFor(DelAccountSence::createScene()); }},
     {"collected_info", [](ScreenLooks& t) { t.showFor(MyCollectInfoSence::createScene()); }},
     {"withdraw_consent", [](ScreenLooks& t) { t.showFor(CheHuiYszcSence::createScene()); }},
+    // Withdrawn: the dialog that only lets the app close.
+    {"withdrawn",
+     [](ScreenLooks& t) {
+         t.showFor(CheHuiYszcSence::createScene());
+         auto* screen = t.layer<CheHuiYszcSence>();
+         ASSERT_NE(screen, nullptr);
+         t.driver().tapAt(t.driver().worldCenterOf(screen->getConfirmButton()));
+         t.driver().advance(1.0);
+     }},
+    {"delete_account_sent",
+     [](ScreenLooks& t) {
+         t.showFor(DelAccountSence::createScene());
+         auto* screen = t.layer<DelAccountSence>();
+         ASSERT_NE(screen, nullptr);
+         t.driver().tapAt(t.driver().worldCenterOf(screen->getCommitButton()));
+         t.driver().advance(1.0);
+         ASSERT_TRUE(screen->getDialog()->isVisible());
+     }},
+
     {"game580_board", [](ScreenLooks& t) { t.showFor(Routes::game580Board(1)); }},
     {"game580_quiz", [](ScreenLooks& t) { t.showFor(Routes::game580Quiz(2, true)); }},
     {"game580_sums", [](ScreenLooks& t) { t.showFor(Routes::game580SumList(3, 20)); }},
@@ -342,6 +385,8 @@ void inDrawOrder(eng::Node* n, std::vector<eng::Node*>& out) {
     for (; i < kids.size(); ++i) inDrawOrder(kids[i], out);
 }
 
+constexpr float kReadableShrink = 0.8f;
+
 std::vector<std::string> labelProblems(eng::Driver& driver) {
     std::vector<std::string> out;
     struct Shown {
@@ -351,6 +396,12 @@ std::vector<std::string> labelProblems(eng::Driver& driver) {
     };
     std::vector<Shown> labels;
     std::vector<std::pair<Box, size_t>> pictures;
+    struct Shown3 {
+        const eng::ui::Button* button;
+        Box box;
+        size_t order;
+    };
+    std::vector<Shown3> buttons;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     std::vector<eng::Node*> drawn;
     if (driver.runningScene()) inDrawOrder(driver.runningScene(), drawn);
@@ -358,6 +409,8 @@ std::vector<std::string> labelProblems(eng::Driver& driver) {
         eng::Node* n = drawn[k];
         if (auto* l = dynamic_cast<eng::Label*>(n)) {
             if (!l->getString().empty() && !clipped(l)) labels.push_back({l, worldBox(l), k});
+        } else if (auto* b = dynamic_cast<eng::ui::Button*>(n); b && !clipped(b)) {
+            buttons.push_back({b, worldBox(b), k});
         } else if (dynamic_cast<eng::Sprite*>(n) && !clipped(n)) {
             Box b = worldBox(n);
             if (b.w() * b.h() < 0.9f * win.width * win.height) pictures.push_back({b, k});
@@ -367,20 +420,40 @@ std::vector<std::string> labelProblems(eng::Driver& driver) {
     for (size_t i = 0; i < labels.size(); ++i) {
         const auto& [label, box, order] = labels[i];
         const std::string name = "\"" + label->getString() + "\"";
+        // Text shrunk to fit its box stays readable: no further than a fifth below the size
+        // its screen asked for, and it ends inside the box (longer words are made to fit
+        // by shorter ones or a wider box, not by smaller letters).
+        if (float(label->getLaidOutFontSize()) < kReadableShrink * label->getFontSize() - 0.5f)
+            out.push_back(name + " is set at " + std::to_string(label->getLaidOutFontSize()) + " of its " +
+                          std::to_string(int(label->getFontSize())) + " points, too small to read");
+        if (label->getDimensions().height > 0 && label->getTextEndPosition().y < -0.5f)
+            out.push_back(name + " runs past the bottom of its box");
         if (!window.contains(box, 2)) out.push_back(name + " leaves the window");
         // What it stands on: the last picture drawn before it under its centre.
         const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
         const Box* panel = nullptr;
         for (const auto& [p, k] : pictures)
-            if (k < order && p.containsPoint(cx, cy) && p.w() > box.w() && p.h() > box.h()) panel = &p;
+            if (k < order && p.containsPoint(cx, cy) && p.h() > box.h()) panel = &p;
         if (panel && !panel->contains(box, 3)) out.push_back(name + " leaves the picture it stands on");
+        // A dialog's panel drawn between the two hides the first one: they never meet.
+        auto hiddenBetween = [&](size_t first, size_t second) {
+            for (const auto& [p, k] : pictures)
+                if (k > first && k < second && p.containsPoint(cx, cy)) return true;
+            return false;
+        };
+        // Nor does it run under a button that is not its own.
+        for (const auto& [button, b, k] : buttons) {
+            bool own = false;
+            for (const eng::Node* p = label->getParent(); p && !own; p = p->getParent()) own = p == button;
+            if (!own && box.overlap(b) > 3 && !hiddenBetween(order, k)) out.push_back(name + " runs under a button");
+        }
         // A label on the move (a bobbing prompt) passes over others; only resting ones must
         // keep clear of each other.
         if (label->getNumberOfRunningActions() > 0) continue;
         // A line's box holds its font's leading above and below the letters, so boxes may
         // touch by a quarter of a line before the letters do.
         for (size_t j = i + 1; j < labels.size(); ++j)
-            if (labels[j].label->getNumberOfRunningActions() == 0 &&
+            if (labels[j].label->getNumberOfRunningActions() == 0 && !hiddenBetween(order, labels[j].order) &&
                 box.overlap(labels[j].box) > std::max(3.0f, 0.25f * std::min(box.h(), labels[j].box.h())))
                 out.push_back(name + " overlaps \"" + labels[j].label->getString() + "\"");
     }
@@ -475,10 +548,19 @@ TEST_P(ScreenLooks, TextStandsOutFromTheArtUnderIt) {
             Box box;
         };
         std::vector<Text> texts;
-        for (eng::Node* n : drawn)
-            if (auto* l = dynamic_cast<eng::Label*>(n))
+        // Text under a dialog (its dimmed backdrop or its panel drawn later) is not there to be read.
+        auto covered = [&](size_t k, const Box& box) {
+            const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+            for (size_t later = k + 1; later < drawn.size(); ++later)
+                if (dynamic_cast<eng::Sprite*>(drawn[later]) && !dynamic_cast<eng::Label*>(drawn[later]) &&
+                    !clipped(drawn[later]) && worldBox(drawn[later]).containsPoint(cx, cy))
+                    return true;
+            return false;
+        };
+        for (size_t k = 0; k < drawn.size(); ++k)
+            if (auto* l = dynamic_cast<eng::Label*>(drawn[k]))
                 if (!l->getString().empty() && !clipped(l) && l->getOutlineWidth() == 0 &&
-                    l->getNumberOfRunningActions() == 0)
+                    l->getNumberOfRunningActions() == 0 && !covered(k, worldBox(l)))
                     texts.push_back({l, worldBox(l)});
         const fs::path withText = fs::path(driver().dataDir()) / "with.png";
         const fs::path under = fs::path(driver().dataDir()) / "under.png";

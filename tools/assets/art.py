@@ -337,7 +337,9 @@ def r_button(svg, w, h, a, ctx):
 def r_panel(svg, w, h, a, ctx):
     color = a.get("color", "cream")
     sw = max(4, min(w, h) * 0.025)
-    blob(svg, 0, 0, w, h, min(w, h) * 0.12, a.get("border", "orange"), sw=sw, shine=False)
+    # "dark": the screen writes a white title on the frame's header band.
+    blob(svg, 0, 0, w, h, min(w, h) * 0.12, a.get("border", "orange"), sw=sw, shine=False,
+         dark=a.get("dark", False))
     inset = min(w, h) * float(a.get("inset", 0.05))
     # A header widens the top of the frame into a band that a white title drawn by the
     # screen can sit on.
@@ -349,7 +351,8 @@ def r_panel(svg, w, h, a, ctx):
         tw, th = w * 0.6, h * 0.16
         blob(svg, (w - tw) / 2, inset * 0.2, tw, th, th / 2, a.get("title_color", "pink"))
         svg.text(w / 2, inset * 0.2 + th / 2, a["title"], fit_text(a["title"], tw * 0.85, th * 0.7, th * 0.6))
-    lines = a.get("lines", [])
+    # A line may carry its own breaks (a longer language sets one sentence on two lines).
+    lines = [part for line in a.get("lines", []) for part in line.split("\n")]
     if lines:
         # lines_box keeps the text clear of a button that a screen lays over the panel.
         box = a.get("lines_box", [0.3 if a.get("title") else 0.2, 0.88])
