@@ -41,7 +41,15 @@ const std::vector<std::string> kStackedFruitsMap = {
 };
 }  // namespace
 
-class Platformer : public PlatformerTest {};
+class Platformer : public PlatformerTest {
+protected:
+    // Runs right until the next fruit's card opens.
+    void collectNext() {
+        hold(2);
+        driver().runUntil([&] { return game->isCardOpen(); }, 3);
+        release();
+    }
+};
 
 TEST_F(Platformer, OneJumpUntilLandingOnTopAndASideTouchDoesNotGiveItBack) {
     useMap(1, platformTmx(kWallMap));
@@ -131,9 +139,7 @@ TEST_F(Platformer, InEnglishTheCardSpeaksTheEnglishNameByItself) {
     useMap(1, platformTmx(kFourFruitsMap));
     ASSERT_NE(openLevel(1), nullptr);
     waitSettled();
-    hold(2);
-    driver().runUntil([&] { return game->isCardOpen(); }, 3);
-    release();
+    collectNext();
     ASSERT_TRUE(game->isCardOpen());
     const auto opened = effects();
     EXPECT_TRUE(contains(opened, "game410_obj1_1_en.mp3"));
@@ -148,11 +154,6 @@ TEST_F(Platformer, CardsSlotsReopeningAndAFourthFruitWithEverySlotFull) {
     useMap(1, platformTmx(kFourFruitsMap));
     ASSERT_NE(openLevel(1), nullptr);
     waitSettled();
-    auto collectNext = [&] {
-        hold(2);
-        driver().runUntil([&] { return game->isCardOpen(); }, 3);
-        release();
-    };
     collectNext();
     ASSERT_TRUE(game->isCardOpen());
     EXPECT_EQ(game->getMoveState(), 0) << "a card stops the run";

@@ -17,46 +17,13 @@
 #include "report/ParentReportSence.h"
 #include "report/ReportWords.h"
 #include "tests/games_frame/FrameTestSupport.h"
+#include "tests/support/NodeTexts.h"
+#include "tests/support/UtcZone.h"
 #include "writing/GameSence10.h"
 #include "writing/GameSence10Write.h"
 
 namespace fs = std::filesystem;
 using Kind = ActivityLog::Kind;
-
-namespace {
-
-std::vector<std::string> textsUnder(eng::Node* node) {
-    std::vector<std::string> out;
-    for (eng::Node* child : node->getChildren()) {
-        if (auto* label = dynamic_cast<eng::Label*>(child)) out.push_back(label->getString());
-        for (const std::string& s : textsUnder(child)) out.push_back(s);
-    }
-    return out;
-}
-
-class UtcZone : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        saved_ = tz ? tz : "";
-        had_ = tz != nullptr;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (had_)
-            setenv("TZ", saved_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string saved_;
-    bool had_ = false;
-};
-
-}  // namespace
 
 class ReportWordsTest : public UtcZone {};
 

@@ -152,6 +152,16 @@ TEST_P(ScreenLooks, MatchesItsReference) {
     }
 }
 
+// Opens one of the menu's dialogs over the menu.
+std::function<void(ScreenLooks&)> overMenu(void (*open)(MenuSence&)) {
+    return [open](ScreenLooks& t) {
+        auto* menu = t.layer<MenuSence>();
+        ASSERT_NE(menu, nullptr);
+        open(*menu);
+        t.driver().advance(1.0);
+    };
+}
+
 const Look kLooks[] = {
     {"consent",
      [](ScreenLooks& t) {
@@ -166,27 +176,9 @@ const Look kLooks[] = {
      }},
     {"menu", [](ScreenLooks& t) { t.driver().advance(4.0); }},
     // The menu's dialogs, each over the menu.
-    {"parent_gate",
-     [](ScreenLooks& t) {
-         auto* menu = t.layer<MenuSence>();
-         ASSERT_NE(menu, nullptr);
-         menu->showParentGateDialog(1);
-         t.driver().advance(1.0);
-     }},
-    {"consent_second",
-     [](ScreenLooks& t) {
-         auto* menu = t.layer<MenuSence>();
-         ASSERT_NE(menu, nullptr);
-         menu->getConsentDialogs()->showSecond();
-         t.driver().advance(1.0);
-     }},
-    {"basic_mode_notice",
-     [](ScreenLooks& t) {
-         auto* menu = t.layer<MenuSence>();
-         ASSERT_NE(menu, nullptr);
-         menu->getConsentDialogs()->showBaseModeNotice();
-         t.driver().advance(1.0);
-     }},
+    {"parent_gate", overMenu([](MenuSence& m) { m.showParentGateDialog(1); })},
+    {"consent_second", overMenu([](MenuSence& m) { m.getConsentDialogs()->showSecond(); })},
+    {"basic_mode_notice", overMenu([](MenuSence& m) { m.getConsentDialogs()->showBaseModeNotice(); })},
     {"playtime_settings", [](ScreenLooks& t) { t.showFor(FangChenMiSetSence::createScene()); }},
     {"parent_report",
      [](ScreenLooks& t) {
@@ -291,7 +283,6 @@ const Look kLooks[] = {
          t.driver().advance(1.0);
          ASSERT_TRUE(screen->getDialog()->isVisible());
      }},
-
     {"game580_board", [](ScreenLooks& t) { t.showFor(Routes::game580Board(1)); }},
     {"game580_quiz", [](ScreenLooks& t) { t.showFor(Routes::game580Quiz(2, true)); }},
     {"game580_sums", [](ScreenLooks& t) { t.showFor(Routes::game580SumList(3, 20)); }},
