@@ -12,7 +12,7 @@ PACKAGES=(
   libpugixml-dev zlib1g-dev libfontconfig-dev fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl
   librsvg2-bin webp espeak-ng fluidsynth fluid-soundfont-gm sox libsox-fmt-mp3 lame
-  fonts-lxgw-wenkai fonts-noto-cjk python3 python3-fonttools gir1.2-rsvg-2.0 python3-gi-cairo
+  fonts-lxgw-wenkai fonts-quicksand fonts-noto-cjk python3 python3-fonttools gir1.2-rsvg-2.0 python3-gi-cairo
   desktop-file-utils appstream man-db default-jdk-headless xvfb
 )
 

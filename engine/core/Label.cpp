@@ -542,8 +542,9 @@ void Label::relayout() {
     const int asked = std::max(1, int(std::lround(fontSize_)));
 
     // Text that runs taller than its fixed box (a longer language, a longer message) is
-    // set a little smaller, down to 60 % of the asked size, rather than spilling over
-    // whatever lies below the box. Text that fits keeps its size exactly.
+    // set a little smaller, down to kMinShrink of the asked size and no further: below it
+    // a line is too small to read, and the words must be made to fit instead (the screen
+    // tests fail text that runs past its box). Text that fits keeps its size exactly.
     TTF_Font* font = nullptr;
     int size = asked, lineStep = asked;
     for (;; size = std::max(1, size * 19 / 20)) {
@@ -567,7 +568,7 @@ void Label::relayout() {
             }
         }
         const int height = lines_.empty() || !font ? 0 : lineStep * int(lines_.size() - 1) + TTF_FontHeight(font);
-        if (!font || boxH <= 0 || height <= boxH || size * 10 <= asked * 6 || size <= 1) break;
+        if (!font || boxH <= 0 || height <= boxH || float(size) <= float(asked) * kMinShrink || size <= 1) break;
     }
     if (text_.empty()) lines_.clear();
 

@@ -76,6 +76,10 @@ public:
     // Laid-out lines after wrapping, and the point just after the last character
     // (bottom of the last line, in the label's content space): where a caret goes.
     const std::vector<std::string>& getLines() const { return lines_; }
+    // The font size the lines are set in: the asked size, or less when the text was shrunk
+    // to fit its box (never below kMinShrink of the asked size).
+    int getLaidOutFontSize() const { return laidOutSize_; }
+    static constexpr float kMinShrink = 0.8f;
     Vec2 getTextEndPosition() const { return textEnd_; }
     // Path (and face index) the font of this label resolved to; empty when none opened.
     const std::string& getResolvedFontPath() const { return resolvedPath_; }

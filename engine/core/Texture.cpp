@@ -146,6 +146,8 @@ namespace {
 SDL_Surface* decode(const std::string& path, std::string* why);
 }
 
+SDL_Surface* decodeImageFile(const std::string& path) { return decode(path, nullptr); }
+
 SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
     if (!ownsTexture_) return texture_;  // a render target lives with its renderer
     if (!renderer || !renderer->getSDLRenderer()) return nullptr;

@@ -25,6 +25,10 @@ class Renderer;
 constexpr int kMaxImageSide = 8192;
 constexpr long long kMaxImagePixels = 8192LL * 8192;
 
+// An image file's pixels as RGBA32, refused like the cache refuses them (over the limits
+// above, unreadable: null). The caller frees the surface.
+SDL_Surface* decodeImageFile(const std::string& path);
+
 class Texture2D : public Ref {
 public:
     // Takes ownership of an RGBA32 surface (may be null for an empty texture).

@@ -59,4 +59,6 @@ void choose(const std::string& lang) {
     apply(lang);
 }
 
+const char* ownWord(const char* chinese, const char* english) { return current() == kEnglish ? english : chinese; }
+
 }  // namespace Language

@@ -19,6 +19,10 @@ std::string current();
 bool isSupported(const std::string& lang);
 // At every launch, before the text table is read: the setting, else the stored choice.
 void applyAtLaunch();
+// The form of a word a game speaks on its own (a picture touched, a puzzle solved): the
+// English one in English, the Chinese one otherwise. A card that shows one language keeps
+// speaking its own.
+const char* ownWord(const char* chinese, const char* english);
 // A parent's choice: stored, and in force at once for files and texts read from now on
 // (the caller rebuilds the screen on show).
 void choose(const std::string& lang);

@@ -77,7 +77,8 @@ ui::EditBox* FormSence::makeBox(const FormBox& box, const std::string& placehold
     edit->setFont("Marker Felt", 30);
     edit->setFontColor(Color3B::BLACK);
     edit->setPlaceHolder(placeholder);
-    edit->setPlaceholderFontColor(Color3B::GRAY);
+    // A grey dark enough to read on the white box (4.5:1 and more), still lighter than typed text.
+    edit->setPlaceholderFontColor(Color3B(90, 90, 90));
     edit->setPlaceholderFontSize(box.placeholderSize);
     edit->setMaxLength(box.maxLength);
     edit->setInputMode(box.singleLine ? ui::EditBox::InputMode::SINGLE_LINE : ui::EditBox::InputMode::ANY);
@@ -192,6 +193,10 @@ void FormSence::onButtonClicked(Ref* sender, ui::TouchEventType type) {
         if (contentBox) contentBox->setEnabled(false);
         if (contactBox) contactBox->setEnabled(false);
         if (dialog) dialog->setVisible(true);
+        // The form's own buttons are done with once the dialog covers them; left to show
+        // through the backdrop, they would sit under the delivery line.
+        if (commitBtn) commitBtn->setVisible(false);
+        if (leaveBtn) leaveBtn->setVisible(false);
         showDelivery();
         schedule([this](float) { showDelivery(); }, 0.1f, "delivery");
     } else if (tag == 2 && !sent) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/SenceBase.h"
+#include "engine/core/RenderTexture.h"
+#include "report/ReportWords.h"
 
 class ParentReportSence : public SenceBase {
 public:
@@ -35,6 +37,10 @@ private:
     void buildPlayTime();
     void buildGames();
     void buildTracing();
+    ReportWords::Lookup words() const;
+    float wholePageExtra() const;
+    void drawWholePage(eng::RenderTexture* canvas, float extra);
+    static eng::Sprite* childsDigit(const std::string& path, float modelHeight, float room);
     void openRecord(int recordId);
     void buildLanguageSwitch();
     void chooseLanguage(const std::string& lang);

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -111,6 +112,57 @@ TEST_F(AssetPack, EveryEntryExistsWithItsDesignedSizeAndKind) {
             EXPECT_FALSE(readFile(path).empty());
         }
     }
+}
+
+// The game's own font draws 0 to 9 as the rounded donor font does (its own 9 read as a
+// "q"), glyph for glyph, beside its own Chinese.
+TEST_F(AssetPack, TheGameFontsDigitsAreTheRoundedUnambiguousOnes) {
+    const char* donorPath = "/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf";
+    TTF_Font* ours = TTF_OpenFont((packDir() + "/fonts/huawenyuanti.ttf").c_str(), 64);
+    TTF_Font* donor = TTF_OpenFont(donorPath, 64);
+    ASSERT_NE(ours, nullptr) << TTF_GetError();
+    ASSERT_NE(donor, nullptr) << donorPath << ": " << TTF_GetError();
+    EXPECT_TRUE(TTF_GlyphIsProvided32(ours, U'数'));
+    // A glyph's ink, cropped to its bounds, as alpha values row by row.
+    struct Ink {
+        int w = 0, h = 0;
+        std::vector<int> alpha;
+    };
+    auto ink = [](TTF_Font* font, char32_t ch) {
+        Ink out;
+        SDL_Surface* raw = TTF_RenderGlyph32_Blended(font, ch, SDL_Color{0, 0, 0, 255});
+        if (!raw) return out;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        if (!s) return out;
+        auto a = [&](int x, int y) { return int(static_cast<uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3]); };
+        int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                if (a(x, y) > 64) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        if (x1 >= x0) {
+            out.w = x1 - x0 + 1, out.h = y1 - y0 + 1;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) out.alpha.push_back(a(x, y));
+        }
+        SDL_FreeSurface(s);
+        return out;
+    };
+    // Both inks on one grid (the merge scales the donor to the font's own digit height).
+    auto sample = [](const Ink& g, int gx, int gy) { return g.alpha[size_t((gy * g.h / 40) * g.w + gx * g.w / 28)]; };
+    for (char32_t d = U'0'; d <= U'9'; ++d) {
+        SCOPED_TRACE(char(d));
+        const Ink a = ink(ours, d), b = ink(donor, d);
+        ASSERT_GT(a.w, 0);
+        ASSERT_GT(b.w, 0);
+        EXPECT_NEAR(double(a.w) / a.h, double(b.w) / b.h, 0.05) << "the donor's proportions";
+        long diff = 0;
+        for (int gy = 0; gy < 40; ++gy)
+            for (int gx = 0; gx < 28; ++gx) diff += std::abs(sample(a, gx, gy) - sample(b, gx, gy));
+        EXPECT_LT(double(diff) / (40 * 28), 20.0) << "mean alpha difference on the grid";
+    }
+    TTF_CloseFont(donor);
+    TTF_CloseFont(ours);
 }
 
 // Names that screens build from a prefix and a number: a gap in any family shows up as an

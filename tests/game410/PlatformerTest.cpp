@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformerSupport.h"
+#include "app/Language.h"
 #include "catalogue/GateSence.h"
 #include "games/game410/Game410GateSence.h"
 
@@ -40,7 +41,15 @@ const std::vector<std::string> kStackedFruitsMap = {
 };
 }  // namespace
 
-class Platformer : public PlatformerTest {};
+class Platformer : public PlatformerTest {
+protected:
+    // Runs right until the next fruit's card opens.
+    void collectNext() {
+        hold(2);
+        driver().runUntil([&] { return game->isCardOpen(); }, 3);
+        release();
+    }
+};
 
 TEST_F(Platformer, OneJumpUntilLandingOnTopAndASideTouchDoesNotGiveItBack) {
     useMap(1, platformTmx(kWallMap));
@@ -123,15 +132,28 @@ TEST_F(Platformer, TheRunGoesOnWhenTheFingerSlidesOffTheButton) {
     EXPECT_FLOAT_EQ(game->getHero()->GetLinearVelocity().x, 0);
 }
 
+// In English the card opens with the English name and the fruit speaks it; the Chinese
+// word still speaks Chinese.
+TEST_F(Platformer, InEnglishTheCardSpeaksTheEnglishNameByItself) {
+    Language::choose("en");
+    useMap(1, platformTmx(kFourFruitsMap));
+    ASSERT_NE(openLevel(1), nullptr);
+    waitSettled();
+    collectNext();
+    ASSERT_TRUE(game->isCardOpen());
+    const auto opened = effects();
+    EXPECT_TRUE(contains(opened, "game410_obj1_1_en.mp3"));
+    EXPECT_FALSE(contains(opened, "game410_obj1_1_cn.mp3"));
+    tapNode(game->getCardFruit());
+    EXPECT_EQ(effects(), (std::vector<std::string>{"game410_obj1_1_en.mp3"}));
+    tapNode(game->getCardChinese());
+    EXPECT_EQ(effects(), (std::vector<std::string>{"game410_obj1_1_cn.mp3"}));
+}
+
 TEST_F(Platformer, CardsSlotsReopeningAndAFourthFruitWithEverySlotFull) {
     useMap(1, platformTmx(kFourFruitsMap));
     ASSERT_NE(openLevel(1), nullptr);
     waitSettled();
-    auto collectNext = [&] {
-        hold(2);
-        driver().runUntil([&] { return game->isCardOpen(); }, 3);
-        release();
-    };
     collectNext();
     ASSERT_TRUE(game->isCardOpen());
     EXPECT_EQ(game->getMoveState(), 0) << "a card stops the run";

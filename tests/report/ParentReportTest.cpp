@@ -24,6 +24,7 @@
 #include "report/ParentReportSence.h"
 #include "tests/games_frame/FrameTestSupport.h"
 #include "tests/menu/MenuTestSupport.h"
+#include "tests/support/NodeTexts.h"
 #include "writing/GameSence10.h"
 #include "writing/GameSence10Write.h"
 #include "writing/SqliteManager.h"
@@ -46,16 +47,6 @@ int countRows(const std::string& dataDir, const char* where = "1") {
     }
     sqlite3_close_v2(db);
     return n;
-}
-
-// Texts of the labels under one list item, in tree order.
-std::vector<std::string> textsUnder(eng::Node* node) {
-    std::vector<std::string> out;
-    for (eng::Node* child : node->getChildren()) {
-        if (auto* label = dynamic_cast<eng::Label*>(child)) out.push_back(label->getString());
-        for (const std::string& s : textsUnder(child)) out.push_back(s);
-    }
-    return out;
 }
 
 std::string fmt(const std::string& pattern, int a) {

@@ -32,7 +32,7 @@ def _sunshine(svg, w, h, a, ctx):
 
 @recipe("badge")
 def _badge(svg, w, h, a, ctx):
-    blob(svg, 0, 0, w, h, h / 2, a.get("color", "orange"))
+    blob(svg, 0, 0, w, h, h / 2, a.get("color", "orange"), dark=a.get("dark", False))
     s = h * 0.7
     x = h * 0.5
     if a.get("emoji"):

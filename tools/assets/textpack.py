@@ -154,6 +154,9 @@ def build_font(entry, target, ctx):
         text += common_hanzi()
     sub.populate(text=text)
     sub.subset(font)
+    if entry["args"].get("digits"):
+        import digits
+        digits.merge_digits(font)
     with _outline_bounds_once():
         font.save(target)
 
@@ -162,6 +165,9 @@ def inputs(entry, ctx):
     paths = all_fragments(ctx)
     if entry["recipe"] == "font":
         paths.append(WENKAI if entry["args"]["source"] == "wenkai" else NOTO)
+        if entry["args"].get("digits"):
+            import digits
+            paths += [digits.QUICKSAND, digits.__file__]
     return paths
 
 

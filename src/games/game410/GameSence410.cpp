@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/GameUtil.h"
+#include "app/Language.h"
 #include "app/LevelProgress.h"
 #include "app/Routes.h"
 #include "engine/tilemap/TMXMap.h"
@@ -278,7 +279,7 @@ void GameSence410::showFruitInfo(int n) {
     cardOpen = true;
     cardNumber = n;
     moveState = 0;
-    std::snprintf(buf, sizeof buf, "%s%d%s", "game410_obj1_", n, "_cn.mp3");
+    std::snprintf(buf, sizeof buf, "%s%d%s", "game410_obj1_", n, Language::ownWord("_cn.mp3", "_en.mp3"));
     playEffect(buf);
     auto part = [&](const char* file, float x, float y, float factor) {
         Sprite* sprite = addSprite(file, x, y, factor, 3);
@@ -398,7 +399,7 @@ bool GameSence410::onTouchBegan(Touch* touch, Event*) {
     };
     if (cardOpen) {
         if (hit(cardFruit, p)) {
-            speak("_cn.mp3");
+            speak(Language::ownWord("_cn.mp3", "_en.mp3"));
         } else if (hit(cardCn, p)) {
             speak("_cn.mp3");
             bounce(cardCn);
