@@ -15,6 +15,7 @@
 #include "engine/core/Texture.h"
 #include "engine/events/Events.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SdlPointer.h"
 #include "engine/platform/TextInput.h"
 #include "engine/storage/FileUtils.h"
 
@@ -43,7 +44,8 @@ KeyCode mapKey(SDL_Keycode k) {
 
 class Window {
 public:
-    Window(const WindowOptions& o) : opt_(o) {}
+    Window(const WindowOptions& o)
+        : opt_(o), pointer_([this](float x, float y) { return fingerToView(x, y); }) {}
 
     bool open() {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -115,24 +117,15 @@ public:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && app) app->applicationDidEnterBackground();
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED && app && !d->isAnimating())
                     app->applicationWillEnterForeground();
+                // A window that lost the pointer may never hear of the fingers it had.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.cancelAll(disp);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                // Touches arrive here too, as SDL's touch-to-mouse events, already in
-                // logical coordinates.
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = true;
-                    disp->dispatchTouchBegan(0, Vec2(float(e.button.x), float(e.button.y)));
-                }
-                break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) disp->dispatchTouchMoved(0, Vec2(float(e.motion.x), float(e.motion.y)));
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    disp->dispatchTouchEnded(0, Vec2(float(e.button.x), float(e.button.y)));
-                }
-                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: pointer_.handle(e, disp); break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11) {
                     if (!e.key.repeat) {
@@ -154,6 +147,16 @@ public:
                 break;
             default: break;
         }
+    }
+
+    // SDL gives a finger's place from 0 to 1 across the window; the view works in the
+    // logical points the letterboxed picture is drawn in, as mouse events arrive.
+    Vec2 fingerToView(float x, float y) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        float lx = 0, ly = 0;
+        SDL_RenderWindowToLogical(sdl_, int(x * float(w)), int(y * float(h)), &lx, &ly);
+        return Vec2(lx, ly);
     }
 
     int run(Application* app) {
@@ -201,7 +204,7 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     bool quit_ = false;
-    bool mouseDown_ = false;
+    SdlPointer pointer_;
 };
 
 }  // namespace
