@@ -1,5 +1,6 @@
 #include "engine/platform/Main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,12 @@ namespace eng {
 
 namespace {
 
+std::string joined(const std::vector<std::string>& items, const char* between) {
+    std::string out;
+    for (const std::string& i : items) out += (out.empty() ? "" : between) + i;
+    return out;
+}
+
 void printHelp(const ProgramInfo& info) {
     std::printf(
         "Usage: %s [options]\n"
@@ -27,16 +34,18 @@ void printHelp(const ProgramInfo& info) {
         "  --help               show this help and exit\n"
         "  --version            show the version and exit\n"
         "  --data-dir DIR       folder for saved progress and records (default: the user's data folder)\n"
-        "  --assets DIR         folder of the asset pack (default: $PLUMTALLY_ASSETS, else\n"
-        "                       ../share/plumtally beside the program, else the checkout's build/assets)\n"
+        "  --assets DIR         folder of the asset pack (default: $%s, else\n"
+        "                       ../share/%s beside the program, else the checkout's build/assets)\n"
         "  --size WxH           window size in points (default: 800x480)\n"
         "  --fullscreen         start full screen (F11 switches)\n"
         "  --windowed           start in a window (the default)\n"
-        "  --lang LANG          zh (the default) or en; without it, the language a parent chose\n"
+        "  --lang LANG          %s; without it $%s, else the language a parent chose,\n"
+        "                       else the system's (LC_ALL, LC_MESSAGES, LANG)\n"
         "  --headless --play FILE\n"
         "                       play a step file without a window and print what it observes\n"
         "  --print-store        print the saved values as key=value lines and exit\n",
-        info.name.c_str());
+        info.name.c_str(), info.assetsVariable.c_str(), info.name.c_str(), joined(info.languages, " or ").c_str(),
+        info.languageVariable.c_str());
 }
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -69,6 +78,7 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
     std::string dataDir, assetsDir, playFile;
     int width = 800, height = 480;
     bool headless = false, printStore = false, fullscreen = false;
+    Application::setRequestedLanguage("");
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -103,10 +113,15 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
         } else if (a == "--fullscreen" || a == "--windowed") {
             fullscreen = a == "--fullscreen";  // the last one given wins
         } else if (a == "--lang") {
-            const char* v = value("zh or en");
+            const std::string langs = joined(info.languages, " or ");
+            const char* v = value(langs.c_str());
             if (!v) return 2;
-            // The app reads the language where it reads every other setting.
-            setenv("PLUMTALLY_LANG", v, 1);
+            if (std::find(info.languages.begin(), info.languages.end(), v) == info.languages.end()) {
+                std::fprintf(stderr, "%s: unknown language \"%s\" for --lang (there are: %s)\n", info.name.c_str(), v,
+                             joined(info.languages, ", ").c_str());
+                return 2;
+            }
+            Application::setRequestedLanguage(v);
         } else if (a == "--headless") {
             headless = true;
         } else if (a == "--play") {
