@@ -145,12 +145,12 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
     }
 
     const bool windowed = !(headless || !playFile.empty());
-    const AssetPackLocation pack = locateAssetPack(assetsDir);
+    const AssetPackLocation pack = locateAssetPack(assetsDir, info.assetsVariable);
     const AssetPackCheck check = checkAssetPack(pack.folder);
     if (!check.usable) {
         // Without its pack the game would open on an empty screen and log every picture:
         // say once where we looked and how to build it, and do not pretend to have run.
-        const std::string msg = assetPackError(pack, check);
+        const std::string msg = assetPackError(pack, check, info.name, info.assetsVariable);
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), msg.c_str());
         if (windowed) {
             WindowOptions wo;
