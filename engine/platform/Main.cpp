@@ -36,7 +36,7 @@ void printHelp(const ProgramInfo& info) {
         "  --data-dir DIR       folder for saved progress and records (default: the user's data folder)\n"
         "  --assets DIR         folder of the asset pack (default: $%s, else\n"
         "                       ../share/%s beside the program, else the checkout's build/assets)\n"
-        "  --size WxH           window size in points (default: 800x480)\n"
+        "  --size WxH           window size in points (default: 800x480, or the size it had last time)\n"
         "  --fullscreen         start full screen (F11 switches)\n"
         "  --windowed           start in a window (the default)\n"
         "  --lang LANG          %s; without it $%s, else the language a parent chose,\n"
@@ -77,7 +77,7 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
                    std::function<std::unique_ptr<Application>()> factory) {
     std::string dataDir, assetsDir, playFile;
     int width = 800, height = 480;
-    bool headless = false, printStore = false, fullscreen = false;
+    bool headless = false, printStore = false, fullscreen = false, sizeGiven = false, fullscreenGiven = false;
     Application::setRequestedLanguage("");
 
     for (int i = 1; i < argc; ++i) {
@@ -110,8 +110,10 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
                 std::fprintf(stderr, "%s: bad size \"%s\" (expected e.g. 800x480)\n", info.name.c_str(), v);
                 return 2;
             }
+            sizeGiven = true;
         } else if (a == "--fullscreen" || a == "--windowed") {
             fullscreen = a == "--fullscreen";  // the last one given wins
+            fullscreenGiven = true;
         } else if (a == "--lang") {
             const std::string langs = joined(info.languages, " or ");
             const char* v = value(langs.c_str());
@@ -138,6 +140,17 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
 
     FileUtils* fu = FileUtils::getInstance();
     if (!dataDir.empty()) fu->setWritablePath(dataDir);
+    auto windowOptions = [&] {
+        WindowOptions wo;
+        wo.title = info.title.empty() ? info.name : info.title;
+        wo.width = width;
+        wo.height = height;
+        wo.fullscreen = fullscreen;
+        wo.sizeGiven = sizeGiven;
+        wo.fullscreenGiven = fullscreenGiven;
+        wo.desktopId = info.desktopId;
+        return wo;
+    };
 
     if (printStore) {
         for (auto& [k, v] : UserDefault::getInstance()->dumpAsText()) std::printf("%s=%s\n", k.c_str(), v.c_str());
@@ -152,14 +165,7 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
         // say once where we looked and how to build it, and do not pretend to have run.
         const std::string msg = assetPackError(pack, check, info.name, info.assetsVariable);
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), msg.c_str());
-        if (windowed) {
-            WindowOptions wo;
-            wo.title = info.title.empty() ? info.name : info.title;
-            wo.width = width;
-            wo.height = height;
-            wo.fullscreen = fullscreen;
-            showErrorScreen(wo, msg);
-        }
+        if (windowed) showErrorScreen(windowOptions(), msg);
         return 1;
     }
     if (check.missing > 0)
@@ -194,12 +200,7 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
     }
 
     fu->setSearchPaths({assetsDir});
-    WindowOptions wo;
-    wo.title = info.title.empty() ? info.name : info.title;
-    wo.width = width;
-    wo.height = height;
-    wo.fullscreen = fullscreen;
-    return runWindow(wo, factory);
+    return runWindow(windowOptions(), factory);
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -17,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlPointer.h"
 #include "engine/platform/TextInput.h"
+#include "engine/platform/WindowState.h"
 #include "engine/storage/FileUtils.h"
 
 namespace eng {
@@ -42,12 +44,33 @@ KeyCode mapKey(SDL_Keycode k) {
     }
 }
 
+// The names a desktop shows for the game: its window's class, which ties the window to
+// its desktop entry (and so to its icon and name in docks and task lists), and the name
+// and icon of its sound in the volume mixer. Set before SDL opens video or sound.
+void nameTheApp(const WindowOptions& o) {
+    SDL_SetHint(SDL_HINT_APP_NAME, o.title.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, o.title.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, o.title.c_str());
+    if (o.desktopId.empty()) return;
+    // SDL and the sound server read these from the environment (a value the user set
+    // stays): the class of X11 and Wayland windows, and the icon of the sound's client.
+    setenv("SDL_VIDEO_X11_WMCLASS", o.desktopId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.desktopId.c_str(), 0);
+    setenv("PULSE_PROP_application.icon_name", o.desktopId.c_str(), 0);
+}
+
+std::string placementFile() { return FileUtils::getInstance()->getWritablePath() + "window_placement.txt"; }
+
+// Below this the buttons are too small to hit; half the design size.
+constexpr int kMinWidth = 400, kMinHeight = 240;
+
 class Window {
 public:
     Window(const WindowOptions& o)
         : opt_(o), pointer_([this](float x, float y) { return fingerToView(x, y); }) {}
 
     bool open() {
+        nameTheApp(opt_);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "plumtally: cannot start video: %s\n", SDL_GetError());
             return false;
@@ -56,13 +79,14 @@ public:
         if (!TTF_WasInit()) TTF_Init();
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
-                                   opt_.height, flags);
+        const WindowPlacement at = startPlacement();
+        if (at.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(opt_.title.c_str(), at.x, at.y, at.width, at.height, flags);
         if (!window_) {
             std::fprintf(stderr, "plumtally: cannot open a window: %s\n", SDL_GetError());
             return false;
         }
+        placement_ = at;
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl_) {
@@ -78,6 +102,9 @@ public:
         d->setWinSize(Size(float(opt_.width), float(opt_.height)));
         d->setDrawEnabled(true);
         textinput::stop();  // on again only while an edit box has the focus
+        // After the renderer, which may make the window anew without it.
+        SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+        settlePresence();
         return true;
     }
 
@@ -93,6 +120,7 @@ public:
     }
 
     ~Window() {
+        keepPlacement();
         Director::getInstance()->setRenderer(nullptr);
         renderer_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
@@ -106,20 +134,9 @@ public:
         const bool inputOpen = d->isAnimating() && !d->isInTransition();
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
-            case SDL_APP_DIDENTERBACKGROUND:
-                if (app) app->applicationDidEnterBackground();
-                break;
-            case SDL_APP_WILLENTERFOREGROUND:
-                if (app) app->applicationWillEnterForeground();
-                break;
-            case SDL_WINDOWEVENT:
-                // On the desktop a minimised window is the app in the background.
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && app) app->applicationDidEnterBackground();
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED && app && !d->isAnimating())
-                    app->applicationWillEnterForeground();
-                // A window that lost the pointer may never hear of the fingers it had.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.cancelAll(disp);
-                break;
+            case SDL_APP_DIDENTERBACKGROUND: present(presence_.minimised(true), app); break;
+            case SDL_APP_WILLENTERFOREGROUND: present(presence_.minimised(false), app); break;
+            case SDL_WINDOWEVENT: onWindowEvent(e.window, app); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEMOTION:
             case SDL_MOUSEBUTTONUP:
@@ -149,6 +166,86 @@ public:
         }
     }
 
+    // Making the window and its renderer shows it (and may hide and show it again, when
+    // the renderer needs the window made anew): those events are not the app leaving and
+    // coming back. From here on the window's events tell its state.
+    void settlePresence() {
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+        const Uint32 state = SDL_GetWindowFlags(window_);
+        presence_.minimised(state & SDL_WINDOW_MINIMIZED);
+        presence_.hidden(state & SDL_WINDOW_HIDDEN);
+    }
+
+    // On the desktop a minimised or hidden window is the app in the background: its frame
+    // loop stops until the window is back.
+    void onWindowEvent(const SDL_WindowEvent& w, Application* app) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_MINIMIZED: present(presence_.minimised(true), app); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: present(presence_.minimised(false), app); break;
+            case SDL_WINDOWEVENT_HIDDEN: present(presence_.hidden(true), app); break;
+            case SDL_WINDOWEVENT_SHOWN: present(presence_.hidden(false), app); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A window that lost the pointer may never hear of the fingers it had.
+                pointer_.cancelAll(Director::getInstance()->getEventDispatcher());
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: notePlacement(); break;
+            default: break;
+        }
+    }
+    static void present(WindowPresence::Change c, Application* app) {
+        if (!app) return;
+        if (c == WindowPresence::Change::Background) app->applicationDidEnterBackground();
+        if (c == WindowPresence::Change::Foreground) app->applicationWillEnterForeground();
+    }
+
+    // Where the window opens: where it was left, unless the command line says otherwise or
+    // that place is on no screen any more; centred the first time.
+    WindowPlacement startPlacement() const {
+        WindowPlacement at;
+        at.x = at.y = SDL_WINDOWPOS_CENTERED;
+        at.width = opt_.width;
+        at.height = opt_.height;
+        at.fullscreen = opt_.fullscreen;
+        const WindowPlacement last = WindowPlacement::load(placementFile());
+        if (!last.known) return at;
+        if (!opt_.fullscreenGiven) at.fullscreen = last.fullscreen;
+        if (opt_.sizeGiven) return at;
+        at.width = std::max(last.width, kMinWidth);
+        at.height = std::max(last.height, kMinHeight);
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r;
+            const SDL_Point corner{last.x + 40, last.y + 40};
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0 && SDL_PointInRect(&corner, &r)) {
+                at.x = last.x;
+                at.y = last.y;
+            }
+        }
+        return at;
+    }
+    // The place and size of the window as a window (not full screen, maximised or
+    // minimised), kept as they change; full screen is read when the game ends.
+    void notePlacement() {
+        const Uint32 f = SDL_GetWindowFlags(window_);
+        if (f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+        // The place of the frame, not of the picture inside it: a new window is put by its
+        // frame, and the picture's place would move it down by its title bar each run.
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+        SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+        placement_.x -= left;
+        placement_.y -= top;
+        SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+    }
+    void keepPlacement() {
+        if (!window_) return;
+        notePlacement();
+        placement_.fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+        if (!placement_.save(placementFile()))
+            std::fprintf(stderr, "plumtally: cannot keep the window's place in %s\n", placementFile().c_str());
+    }
     // SDL gives a finger's place from 0 to 1 across the window; the view works in the
     // logical points the letterboxed picture is drawn in, as mouse events arrive.
     Vec2 fingerToView(float x, float y) const {
@@ -205,6 +302,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     bool quit_ = false;
     SdlPointer pointer_;
+    WindowPresence presence_;
+    WindowPlacement placement_;
 };
 
 }  // namespace

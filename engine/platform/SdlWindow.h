@@ -11,8 +11,11 @@ class Application;
 
 struct WindowOptions {
     std::string title = "Plum Tally";
-    int width = 800, height = 480;
+    int width = 800, height = 480;  // the picture's size in points; the window's at first
     bool fullscreen = false;
+    // Given on the command line: then they win over how the window was left last time.
+    bool sizeGiven = false, fullscreenGiven = false;
+    std::string desktopId;  // the desktop entry's id: the window's class, the sound's icon
 };
 
 // Runs the app until it ends or the window is closed; returns the process exit code.
