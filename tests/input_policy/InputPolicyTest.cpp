@@ -252,6 +252,19 @@ TEST_F(InputPolicyTest, AFingerBesideAnotherReachesOnlyAListenerThatTakesSeveral
     dispatcher()->dispatchTouchEnded(6, Vec2(400, 240));
 }
 
+// A finger still down when the app ends (a restart, a new launch in the same process)
+// belongs to the old app: the new one's first touch is a first touch.
+TEST_F(InputPolicyTest, AFingerLeftDownByTheAppBeforeDoesNotKeepTheNextTouchOut) {
+    driver->touchDown(Vec2(10, 10), 1);
+    driver->restart();
+    driver->frame();
+    scene = Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    addButton();
+    driver->tapAt(Vec2(400, 240));
+    EXPECT_EQ(events, (std::vector<T>{T::BEGAN, T::ENDED}));
+}
+
 SDL_Event fingerEvent(Uint32 type, SDL_TouchID device, SDL_FingerID finger, float x, float y) {
     SDL_Event e{};
     e.type = type;
