@@ -147,6 +147,7 @@ TEST_F(WindowTest, AMinimisedOrHiddenWindowStopsTheFrameLoopUntilItIsBack) {
 }
 
 TEST_F(WindowTest, TheWindowOpensAsItWasLeftUnlessTheCommandLineSaysOtherwise) {
+    bool fullAtStart = false;
     auto sizeAtStart = [&](const WindowOptions& o) {
         int w = 0, h = 0, minW = 0, minH = 0;
         run(o, [&](FrameApp& app) {
@@ -154,6 +155,7 @@ TEST_F(WindowTest, TheWindowOpensAsItWasLeftUnlessTheCommandLineSaysOtherwise) {
                 if (frame != 2) return;
                 SDL_GetWindowSize(theWindow(), &w, &h);
                 SDL_GetWindowMinimumSize(theWindow(), &minW, &minH);
+                fullAtStart = SDL_GetWindowFlags(theWindow()) & SDL_WINDOW_FULLSCREEN;
                 Director::getInstance()->end();
             };
         });
@@ -175,6 +177,25 @@ TEST_F(WindowTest, TheWindowOpensAsItWasLeftUnlessTheCommandLineSaysOtherwise) {
     given.height = 400;
     given.sizeGiven = true;
     EXPECT_EQ(sizeAtStart(given), std::pair(640, 400)) << "--size wins";
+
+    // Switched to full screen (F11) and left so, it opens full screen, unless the command
+    // line asks for a window.
+    run(WindowOptions{}, [&](FrameApp& app) {
+        app.onFrame = [&](int frame) {
+            if (frame == 2) SDL_SetWindowFullscreen(theWindow(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+            if (frame == 4) Director::getInstance()->end();
+        };
+    });
+    const WindowPlacement full = WindowPlacement::load(placementFile().string());
+    EXPECT_TRUE(full.fullscreen);
+    EXPECT_EQ(full.width, 640) << "the size the last run left it at is kept for when it leaves full screen";
+    sizeAtStart(WindowOptions{});
+    EXPECT_TRUE(fullAtStart);
+    EXPECT_TRUE(WindowPlacement::load(placementFile().string()).fullscreen) << "still full screen at the end";
+    WindowOptions windowed;
+    windowed.fullscreenGiven = true;
+    sizeAtStart(windowed);
+    EXPECT_FALSE(fullAtStart);
 
     left.width = 100;  // below the minimum
     ASSERT_TRUE(left.save(placementFile().string()));
