@@ -38,7 +38,7 @@ void printHelp(const ProgramInfo& info) {
         "                       ../share/%s beside the program, else the checkout's build/assets)\n"
         "  --size WxH           window size in points (default: 800x480, or the size it had last time)\n"
         "  --fullscreen         start full screen (F11 switches)\n"
-        "  --windowed           start in a window (the default)\n"
+        "  --windowed           start in a window (the default, unless it was left full screen)\n"
         "  --lang LANG          %s; without it $%s, else the language a parent chose,\n"
         "                       else the system's (LC_ALL, LC_MESSAGES, LANG)\n"
         "  --headless --play FILE\n"
