@@ -1,5 +1,6 @@
 #include "app/Language.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -45,12 +46,12 @@ void apply(const std::string& lang) {
 
 std::string current() { return active; }
 
-bool isSupported(const std::string& lang) { return lang == kChinese || lang == kEnglish; }
-
 const std::vector<std::string>& all() {
     static const std::vector<std::string> languages = {kChinese, kEnglish};
     return languages;
 }
+
+bool isSupported(const std::string& lang) { return std::find(all().begin(), all().end(), lang) != all().end(); }
 
 std::string ofLocale(const std::string& locale) {
     // "en", "en_US.UTF-8", "en@euro"; "C", "POSIX" and every other language are Chinese.
