@@ -34,3 +34,16 @@ TEST_F(DesktopTest, WindowTitleIsTheGamesNameFromTheTextTable) {
     EXPECT_FALSE(title.empty());
     EXPECT_EQ(view->getViewName(), title);
 }
+
+// A screen that takes one finger: a tap while another finger rests on the screen is not
+// a tap; once that finger lifts, the same tap starts the game.
+TEST_F(DesktopTest, ATapBesideAFingerAlreadyDownDoesNothingOnAOneFingerScreen) {
+    startToMenu();
+    std::string out;
+    ASSERT_TRUE(driver().playSteps({"touch down 1 5% 60%", "tap 50% 42%", "wait 1.5", "screen"}, out))
+        << driver().lastError();
+    EXPECT_EQ(out, "MenuSence\n");
+    ASSERT_TRUE(driver().playSteps({"touch up 1 5% 60%", "tap 50% 42%", "wait 1.5", "screen"}, out))
+        << driver().lastError();
+    EXPECT_EQ(out, "MenuSence\nGateSence\n");
+}
