@@ -1,5 +1,6 @@
 // What the desktop (and later the phone) sees of the game besides its screens: text input
-// only while an edit box has the focus, and the window title from the text table.
+// only while an edit box has the focus, the window title from the text table, and one
+// finger at a time on a screen that takes one.
 #include "engine/Engine.h"
 #include "engine/platform/TextInput.h"
 #include "personal/CommentSence.h"
