@@ -15,6 +15,9 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   for _ in $(seq 100); do [ -s "$shown" ] && break; sleep 0.05; done
   [ -s "$shown" ] && export DISPLAY=":$(tr -d '[:space:]' < "$shown")"
 fi
+# The figures are of the Chinese game, as the tests are, whatever this machine's locale.
+unset LC_ALL LC_MESSAGES PLUMTALLY_LANG
+export LANG=C.UTF-8
 for b in "$BUILD"/bench/bench_*; do
   [ -x "$b" ] || continue
   "$b" --benchmark_min_time=0.2 --benchmark_color=false 2>&1 | grep -E '^[A-Za-z0-9_./ -]+: ([-0-9.e+]+ |skipped|[a-z]+$)' || true

@@ -154,6 +154,8 @@ void Director::reset() {
     scheduler_->clearMainThreadQueue();
     scheduler_->unscheduleAll();
     eventDispatcher_->removeAllEventListeners();
+    // With no listener left nobody hears of it: no finger of the old app stays down.
+    eventDispatcher_->cancelAllTouches();
     eventDispatcher_->onTextInput = nullptr;
     eventDispatcher_->onTextEditing = nullptr;
     actionManager_ = std::make_unique<ActionManager>();

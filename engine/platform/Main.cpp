@@ -1,5 +1,6 @@
 #include "engine/platform/Main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,12 @@ namespace eng {
 
 namespace {
 
+std::string joined(const std::vector<std::string>& items, const char* between) {
+    std::string out;
+    for (const std::string& i : items) out += (out.empty() ? "" : between) + i;
+    return out;
+}
+
 void printHelp(const ProgramInfo& info) {
     std::printf(
         "Usage: %s [options]\n"
@@ -28,16 +35,18 @@ void printHelp(const ProgramInfo& info) {
         "  --help               show this help and exit\n"
         "  --version            show the version and exit\n"
         "  --data-dir DIR       folder for saved progress and records (default: the user's data folder)\n"
-        "  --assets DIR         folder of the asset pack (default: $PLUMTALLY_ASSETS, else\n"
-        "                       ../share/plumtally beside the program, else the checkout's build/assets)\n"
-        "  --size WxH           window size in points (default: 800x480)\n"
+        "  --assets DIR         folder of the asset pack (default: $%s, else\n"
+        "                       ../share/%s beside the program, else the checkout's build/assets)\n"
+        "  --size WxH           window size in points (default: 800x480, or the size it had last time)\n"
         "  --fullscreen         start full screen (F11 switches)\n"
-        "  --windowed           start in a window (the default)\n"
-        "  --lang LANG          zh (the default) or en; without it, the language a parent chose\n"
+        "  --windowed           start in a window (the default, unless it was left full screen)\n"
+        "  --lang LANG          %s; without it $%s, else the language a parent chose,\n"
+        "                       else the system's (LC_ALL, LC_MESSAGES, LANG)\n"
         "  --headless --play FILE\n"
         "                       play a step file without a window and print what it observes\n"
         "  --print-store        print the saved values as key=value lines and exit\n",
-        info.name.c_str());
+        info.name.c_str(), info.assetsVariable.c_str(), info.name.c_str(), joined(info.languages, " or ").c_str(),
+        info.languageVariable.c_str());
 }
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -102,7 +111,8 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
                    std::function<std::unique_ptr<Application>()> factory, std::unique_ptr<DataFolderLock>& lock) {
     std::string dataDir, assetsDir, playFile;
     int width = 800, height = 480;
-    bool headless = false, printStore = false, fullscreen = false;
+    bool headless = false, printStore = false, fullscreen = false, sizeGiven = false, fullscreenGiven = false;
+    Application::setRequestedLanguage("");
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -134,13 +144,20 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
                 std::fprintf(stderr, "%s: bad size \"%s\" (expected e.g. 800x480)\n", info.name.c_str(), v);
                 return 2;
             }
+            sizeGiven = true;
         } else if (a == "--fullscreen" || a == "--windowed") {
             fullscreen = a == "--fullscreen";  // the last one given wins
+            fullscreenGiven = true;
         } else if (a == "--lang") {
-            const char* v = value("zh or en");
+            const std::string langs = joined(info.languages, " or ");
+            const char* v = value(langs.c_str());
             if (!v) return 2;
-            // The app reads the language where it reads every other setting.
-            setenv("PLUMTALLY_LANG", v, 1);
+            if (std::find(info.languages.begin(), info.languages.end(), v) == info.languages.end()) {
+                std::fprintf(stderr, "%s: unknown language \"%s\" for --lang (there are: %s)\n", info.name.c_str(), v,
+                             joined(info.languages, ", ").c_str());
+                return 2;
+            }
+            Application::setRequestedLanguage(v);
         } else if (a == "--headless") {
             headless = true;
         } else if (a == "--play") {
@@ -157,6 +174,17 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
 
     FileUtils* fu = FileUtils::getInstance();
     if (!dataDir.empty()) fu->setWritablePath(dataDir);
+    auto windowOptions = [&] {
+        WindowOptions wo;
+        wo.title = info.title.empty() ? info.name : info.title;
+        wo.width = width;
+        wo.height = height;
+        wo.fullscreen = fullscreen;
+        wo.sizeGiven = sizeGiven;
+        wo.fullscreenGiven = fullscreenGiven;
+        wo.desktopId = info.desktopId;
+        return wo;
+    };
 
     if (printStore) {
         // Loading the store may tidy the folder (a leftover temp, a damaged file set aside).
@@ -167,27 +195,21 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
 
     const bool windowed = !(headless || !playFile.empty());
     if (windowed) {
+        nameTheApp(windowOptions());
         std::string why;
         if (!startVideo(&why)) {
             std::fprintf(stderr, "%s: %s\n", info.name.c_str(), why.c_str());
             return 1;
         }
     }
-    const AssetPackLocation pack = locateAssetPack(assetsDir);
+    const AssetPackLocation pack = locateAssetPack(assetsDir, info.assetsVariable);
     const AssetPackCheck check = checkAssetPack(pack.folder);
     if (!check.usable) {
         // Without its pack the game would open on an empty screen and log every picture:
         // say once where we looked and how to build it, and do not pretend to have run.
-        const std::string msg = assetPackError(pack, check);
+        const std::string msg = assetPackError(pack, check, info.name, info.assetsVariable);
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), msg.c_str());
-        if (windowed) {
-            WindowOptions wo;
-            wo.title = info.title.empty() ? info.name : info.title;
-            wo.width = width;
-            wo.height = height;
-            wo.fullscreen = fullscreen;
-            showErrorScreen(wo, msg);
-        }
+        if (windowed) showErrorScreen(windowOptions(), msg);
         return 1;
     }
     if (check.missing > 0)
@@ -224,16 +246,11 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
     }
 
     fu->setSearchPaths({assetsDir});  // the pack's font draws the message of a second copy too
-    WindowOptions wo;
-    wo.title = info.title.empty() ? info.name : info.title;
-    wo.width = width;
-    wo.height = height;
-    wo.fullscreen = fullscreen;
     if (!claimDataFolder(info, lock)) {
-        showErrorScreen(wo, kAlreadyOpenMessage);
+        showErrorScreen(windowOptions(), kAlreadyOpenMessage);
         return 1;
     }
-    return runWindow(wo, factory);
+    return runWindow(windowOptions(), factory);
 }
 
 }  // namespace eng

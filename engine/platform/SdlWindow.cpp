@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,10 @@
 #include "engine/platform/GlProbe.h"
 #include "engine/platform/KeyMap.h"
 #include "engine/platform/RendererChoice.h"
+#include "engine/platform/SdlPointer.h"
 #include "engine/platform/TextInput.h"
 #include "engine/platform/WindowCanvas.h"
+#include "engine/platform/WindowState.h"
 #include "engine/storage/FileUtils.h"
 
 namespace eng {
@@ -34,11 +37,19 @@ GlProbe& windowProbe() {
     return probe;
 }
 
+std::string placementFile() { return FileUtils::getInstance()->getWritablePath() + "window_placement.txt"; }
+
+// Below this the buttons are too small to hit; half the design size.
+constexpr int kMinWidth = 400, kMinHeight = 240;
+
 class Window {
 public:
-    Window(const WindowOptions& o) : opt_(o) {}
+    Window(const WindowOptions& o)
+        : opt_(o),
+          pointer_([this](float x, float y) { return fingerToView(x, y); }, [this](int x, int y) { return point(x, y); }) {}
 
     bool open() {
+        nameTheApp(opt_);
         std::string why;
         if (!startVideo(&why)) {
             std::fprintf(stderr, "plumtally: %s\n", why.c_str());
@@ -48,13 +59,14 @@ public:
         if (!TTF_WasInit()) TTF_Init();
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
-                                   opt_.height, flags);
+        const WindowPlacement at = startPlacement();
+        if (at.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(opt_.title.c_str(), at.x, at.y, at.width, at.height, flags);
         if (!window_) {
             std::fprintf(stderr, "plumtally: cannot open a window: %s\n", SDL_GetError());
             return false;
         }
+        placement_ = at;
         if (!openRenderer()) {
             std::fprintf(stderr, "plumtally: cannot create a renderer: %s\n", SDL_GetError());
             return false;
@@ -64,6 +76,9 @@ public:
         d->setWinSize(Size(float(opt_.width), float(opt_.height)));
         d->setDrawEnabled(true);
         textinput::stop();  // on again only while an edit box has the focus
+        // After the renderer, which may make the window anew without it.
+        SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+        settlePresence();
         return true;
     }
 
@@ -79,6 +94,7 @@ public:
     }
 
     ~Window() {
+        keepPlacement();
         Director::getInstance()->setRenderer(nullptr);
         renderer_.reset();
         if (canvas_)
@@ -95,35 +111,15 @@ public:
         const bool inputOpen = d->isAnimating() && !d->isInTransition();
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
-            case SDL_APP_DIDENTERBACKGROUND:
-                if (app) app->applicationDidEnterBackground();
-                break;
-            case SDL_APP_WILLENTERFOREGROUND:
-                if (app) app->applicationWillEnterForeground();
-                break;
-            case SDL_WINDOWEVENT:
-                // On the desktop a minimised window is the app in the background.
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && app) app->applicationDidEnterBackground();
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED && app && !d->isAnimating())
-                    app->applicationWillEnterForeground();
-                break;
+            case SDL_APP_DIDENTERBACKGROUND: present(presence_.minimised(true), app); break;
+            case SDL_APP_WILLENTERFOREGROUND: present(presence_.minimised(false), app); break;
+            case SDL_WINDOWEVENT: onWindowEvent(e.window, app); break;
             case SDL_MOUSEBUTTONDOWN:
-                // Touches arrive here too, as SDL's touch-to-mouse events, already in
-                // logical coordinates.
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = true;
-                    disp->dispatchTouchBegan(0, point(e.button.x, e.button.y));
-                }
-                break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) disp->dispatchTouchMoved(0, point(e.motion.x, e.motion.y));
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    disp->dispatchTouchEnded(0, point(e.button.x, e.button.y));
-                }
-                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: pointer_.handle(e, disp); break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11) {
                     if (!e.key.repeat) {
@@ -145,6 +141,98 @@ public:
                 break;
             default: break;
         }
+    }
+
+    // Making the window and its renderer shows it (and may hide and show it again, when
+    // the renderer needs the window made anew): those events are not the app leaving and
+    // coming back. From here on the window's events tell its state.
+    void settlePresence() {
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+        const Uint32 state = SDL_GetWindowFlags(window_);
+        presence_.minimised(state & SDL_WINDOW_MINIMIZED);
+        presence_.hidden(state & SDL_WINDOW_HIDDEN);
+    }
+
+    // On the desktop a minimised or hidden window is the app in the background: its frame
+    // loop stops until the window is back.
+    void onWindowEvent(const SDL_WindowEvent& w, Application* app) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_MINIMIZED: present(presence_.minimised(true), app); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: present(presence_.minimised(false), app); break;
+            case SDL_WINDOWEVENT_HIDDEN: present(presence_.hidden(true), app); break;
+            case SDL_WINDOWEVENT_SHOWN: present(presence_.hidden(false), app); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A window that lost the pointer may never hear of the fingers it had.
+                pointer_.cancelAll(Director::getInstance()->getEventDispatcher());
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: notePlacement(); break;
+            default: break;
+        }
+    }
+    static void present(WindowPresence::Change c, Application* app) {
+        if (!app) return;
+        if (c == WindowPresence::Change::Background) app->applicationDidEnterBackground();
+        if (c == WindowPresence::Change::Foreground) app->applicationWillEnterForeground();
+    }
+
+    // Where the window opens: where it was left, unless the command line says otherwise or
+    // that place is on no screen any more; centred the first time.
+    WindowPlacement startPlacement() const {
+        WindowPlacement at;
+        at.x = at.y = SDL_WINDOWPOS_CENTERED;
+        at.width = opt_.width;
+        at.height = opt_.height;
+        at.fullscreen = opt_.fullscreen;
+        if (!opt_.keepsPlacement) return at;
+        const WindowPlacement last = WindowPlacement::load(placementFile());
+        if (!last.known) return at;
+        if (!opt_.fullscreenGiven) at.fullscreen = last.fullscreen;
+        if (opt_.sizeGiven) return at;
+        at.width = std::max(last.width, kMinWidth);
+        at.height = std::max(last.height, kMinHeight);
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r;
+            const SDL_Point corner{last.x + 40, last.y + 40};
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0 && SDL_PointInRect(&corner, &r)) {
+                at.x = last.x;
+                at.y = last.y;
+            }
+        }
+        return at;
+    }
+    // The place and size of the window as a window (not full screen, maximised or
+    // minimised), kept as they change; full screen is read when the game ends.
+    void notePlacement() {
+        const Uint32 f = SDL_GetWindowFlags(window_);
+        if (f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+        // The place of the frame, not of the picture inside it: a new window is put by its
+        // frame, and the picture's place would move it down by its title bar each run.
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+        SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+        placement_.x -= left;
+        placement_.y -= top;
+        SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+    }
+    void keepPlacement() {
+        if (!window_ || !opt_.keepsPlacement) return;
+        notePlacement();
+        placement_.fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+        if (!placement_.save(placementFile()))
+            std::fprintf(stderr, "plumtally: cannot keep the window's place in %s\n", placementFile().c_str());
+    }
+    // SDL gives a finger's place from 0 to 1 across the window; the view works in the
+    // logical points the letterboxed picture is drawn in, as mouse events arrive.
+    Vec2 fingerToView(float x, float y) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (canvas_) return point(int(x * float(w)), int(y * float(h)));  // the canvas keeps its own letterbox
+        float lx = 0, ly = 0;
+        SDL_RenderWindowToLogical(sdl_, int(x * float(w)), int(y * float(h)), &lx, &ly);
+        return Vec2(lx, ly);
     }
 
     int run(Application* app) {
@@ -229,7 +317,9 @@ private:
     std::unique_ptr<WindowCanvas> canvas_;
     std::unique_ptr<Renderer> renderer_;
     bool quit_ = false;
-    bool mouseDown_ = false;
+    SdlPointer pointer_;
+    WindowPresence presence_;
+    WindowPlacement placement_;
 };
 
 // What a user can do something about: which display variable points nowhere.
@@ -269,9 +359,29 @@ std::string driversWorthTrying() {
 
 }  // namespace
 
+// The names a desktop shows for the game: its window's class, which ties the window to
+// its desktop entry (and so to its icon and name in docks and task lists), and the name
+// and icon of its sound in the volume mixer. Set before SDL opens video or sound.
+void nameTheApp(const WindowOptions& o) {
+    SDL_SetHint(SDL_HINT_APP_NAME, o.title.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, o.title.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, o.title.c_str());
+    if (o.desktopId.empty()) return;
+    // SDL and the sound server read these from the environment (a value the user set
+    // stays): the class of X11 and Wayland windows, and the icon of the sound's client.
+    setenv("SDL_VIDEO_X11_WMCLASS", o.desktopId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.desktopId.c_str(), 0);
+    setenv("PULSE_PROP_application.icon_name", o.desktopId.c_str(), 0);
+}
+
 bool startVideo(std::string* why) {
-    // The probe's child must be forked before this process holds a display connection:
-    // a child sharing it would write into the parent's stream and break it.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked && *asked;
+    const std::string drivers = chosen ? "" : driversWorthTrying();
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // The probe's child must be forked before this process holds a display connection (a
+    // child sharing it would write into the parent's stream and break it), and after the
+    // drivers worth trying are set, which it inherits.
     static bool probed = false;
     if (!probed && !SDL_WasInit(SDL_INIT_VIDEO)) {
         probed = true;
@@ -279,10 +389,6 @@ bool startVideo(std::string* why) {
         forcedWindowRenderer(std::getenv("PLUMTALLY_RENDERER"), forced);
         if (!forced) windowProbe().start();
     }
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    const bool chosen = asked && *asked;
-    const std::string drivers = chosen ? "" : driversWorthTrying();
-    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     const int rc = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!drivers.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (rc != 0) {

@@ -388,6 +388,26 @@ bool Driver::playSteps(const std::vector<std::string>& lines, std::string& out) 
         } else if (step == "drag") {
             if (!numbers(5) || nums[4] < 0) return fail("drag needs X% Y% X% Y% SECONDS");
             drag(Vec2(float(nums[0]), float(nums[1])), Vec2(float(nums[2]), float(nums[3])), nums[4]);
+        } else if (step == "touch") {
+            // touch down|move|up ID X% Y%: one finger of several; tap and drag are finger 0.
+            const std::string phase = args.empty() ? "" : args[0];
+            if (phase != "down" && phase != "move" && phase != "up") return fail("touch needs down, move or up");
+            args.erase(args.begin());
+            if (!numbers(3) || nums[0] < 0 || nums[0] != std::floor(nums[0]) || nums[0] > 1000)
+                return fail("touch " + phase + " needs ID X% Y%");
+            const int id = int(nums[0]);
+            const Vec2 p = percentToPoint(float(nums[1]), float(nums[2]));
+            const bool isDown = impl_->activeTouches.count(id) > 0;
+            if (phase == "down") {
+                if (isDown) return fail("finger " + std::to_string(id) + " is already down");
+                touchDown(p, id);
+            } else {
+                if (!isDown) return fail("finger " + std::to_string(id) + " is not down");
+                if (phase == "move")
+                    touchMove(p, id);
+                else
+                    touchUp(p, id);
+            }
         } else if (step == "back") {
             if (!args.empty()) return fail("back takes no arguments");
             back();

@@ -150,6 +150,42 @@ TEST_F(Platformer, InEnglishTheCardSpeaksTheEnglishNameByItself) {
     EXPECT_EQ(effects(), (std::vector<std::string>{"game410_obj1_1_cn.mp3"}));
 }
 
+// Two fingers, as a step file plays them: one holds run, the other taps jump; the run goes
+// on through the jump and stops when its own finger lifts.
+TEST_F(Platformer, RunHeldWithOneFingerWhileAnotherTapsJump) {
+    useMap(1, platformTmx({
+                  "x..........................x",
+                  "x..........................x",
+                  "x.@........................x",
+                  "aaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+              }));
+    ASSERT_NE(openLevel(1), nullptr);
+    waitSettled();
+    const float startX = heroPoint().x, ground = heroBottom();
+    std::string out;
+    ASSERT_TRUE(driver().playSteps({"touch down 1 20% 8%", "wait 0.5", "touch down 2 92% 8%", "touch up 2 92% 8%"}, out))
+        << driver().lastError();
+    EXPECT_TRUE(contains(effects(), "game410_ef_jump.mp3")) << "the second finger's jump";
+    EXPECT_FALSE(game->isJumpReady());
+    const float atJump = heroPoint().x;
+    EXPECT_GT(atJump, startX + 20) << "running before the jump";
+    driver().advance(0.3);
+    EXPECT_GT(heroBottom(), ground + 20) << "in the air";
+    EXPECT_GT(heroPoint().x, atJump + 10) << "still running in the air";
+    EXPECT_EQ(game->getMoveState(), 2);
+    ASSERT_TRUE(driver().playSteps({"touch up 1 20% 8%"}, out)) << driver().lastError();
+    EXPECT_EQ(game->getMoveState(), 0);
+
+    // A finger that is not down cannot move or lift, and one that is cannot touch again.
+    EXPECT_FALSE(driver().playSteps({"touch up 1 20% 8%"}, out));
+    EXPECT_EQ(driver().lastError(), "line 1: finger 1 is not down");
+    EXPECT_FALSE(driver().playSteps({"touch down 3 50% 50%", "touch down 3 50% 50%"}, out));
+    EXPECT_EQ(driver().lastError(), "line 2: finger 3 is already down");
+    EXPECT_FALSE(driver().playSteps({"touch press 3 50% 50%"}, out));
+    EXPECT_FALSE(driver().playSteps({"touch move x 50% 50%"}, out));
+    EXPECT_TRUE(driver().playSteps({"touch up 3 50% 50%"}, out));
+}
+
 TEST_F(Platformer, CardsSlotsReopeningAndAFourthFruitWithEverySlotFull) {
     useMap(1, platformTmx(kFourFruitsMap));
     ASSERT_NE(openLevel(1), nullptr);

@@ -207,6 +207,9 @@ private:
 
 }  // namespace
 
+// The page's title and manifest name the game in a browser.
+void nameTheApp(const WindowOptions&) {}
+
 // A page always has its canvas to draw on: there is no display that could be missing.
 bool startVideo(std::string* why) {
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");

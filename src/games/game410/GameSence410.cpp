@@ -79,7 +79,8 @@ bool GameSence410::init() {
         running = true;
         if (id == 1) playEffect("game410_tishi.mp3");
     }
-    registerTouchAndKeys();
+    // A child holds a run button with one finger and taps jump with another.
+    registerTouchAndKeys(Fingers::Several);
     schedule(1.0f);
     schedule([this](float dt) { update4Physics(dt); }, 0.033f, "physics");
     return true;
