@@ -26,6 +26,7 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/PictureDensity.h"
 
 namespace eng {
 
@@ -337,6 +338,7 @@ struct TextureCache::Impl {
         Texture2D* t = Texture2D::createWithSurface(surface, key);
         if (!t) return nullptr;
         t->sourcePath_ = path;
+        t->setContentScale(pictureScaleOf(path, key));
         t->lastFetch_ = fetched ? Director::getInstance()->getTotalFrames() + 1 : 0;
         failed.erase(key);
         t->retain();
@@ -472,7 +474,7 @@ TextureCache* TextureCache::getInstance() {
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (Texture2D* t = getTextureForKey(file)) return t;
-    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    std::string path = FileUtils::getInstance()->fullPathForPicture(file);
     // A maze builds one sprite per wall from the same picture: a broken one fails once.
     if (impl_->failedBefore(file, path)) return nullptr;
     std::string why;
@@ -521,7 +523,7 @@ void TextureCache::prefetchImage(const std::string& file) { queue(file, nullptr,
 void TextureCache::queue(const std::string& file, std::function<void(Texture2D*)> callback, bool keep) {
     Request req;
     req.key = file;
-    req.path = getTextureForKey(file) ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
+    req.path = getTextureForKey(file) ? std::string() : FileUtils::getInstance()->fullPathForPicture(file);
     if (impl_->failedBefore(file, req.path)) req.path.clear();
     req.callback = std::move(callback);
     req.keep = keep;
