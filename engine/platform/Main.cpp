@@ -30,7 +30,7 @@ void printHelp(const ProgramInfo& info) {
         "  --data-dir DIR       folder for saved progress and records (default: the user's data folder)\n"
         "  --assets DIR         folder of the asset pack (default: $PLUMTALLY_ASSETS, else\n"
         "                       ../share/plumtally beside the program, else the checkout's build/assets)\n"
-        "  --size WxH           window size in points (default: 800x480)\n"
+        "  --size WxH           window size in points (default: 800x480 points in a window fitted to the display)\n"
         "  --fullscreen         start full screen (F11 switches)\n"
         "  --windowed           start in a window (the default)\n"
         "  --lang LANG          zh (the default) or en; without it, the language a parent chose\n"
@@ -102,7 +102,7 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
                    std::function<std::unique_ptr<Application>()> factory, std::unique_ptr<DataFolderLock>& lock) {
     std::string dataDir, assetsDir, playFile;
     int width = 800, height = 480;
-    bool headless = false, printStore = false, fullscreen = false;
+    bool headless = false, printStore = false, fullscreen = false, sizeGiven = false;
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -134,6 +134,7 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
                 std::fprintf(stderr, "%s: bad size \"%s\" (expected e.g. 800x480)\n", info.name.c_str(), v);
                 return 2;
             }
+            sizeGiven = true;
         } else if (a == "--fullscreen" || a == "--windowed") {
             fullscreen = a == "--fullscreen";  // the last one given wins
         } else if (a == "--lang") {
@@ -229,6 +230,7 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
     wo.width = width;
     wo.height = height;
     wo.fullscreen = fullscreen;
+    wo.sizeGiven = sizeGiven;
     if (!claimDataFolder(info, lock)) {
         showErrorScreen(wo, kAlreadyOpenMessage);
         return 1;

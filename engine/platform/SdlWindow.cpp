@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "engine/events/Events.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/TextInput.h"
+#include "engine/platform/WindowFit.h"
 #include "engine/storage/FileUtils.h"
 
 namespace eng {
@@ -56,8 +59,9 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
-                                   opt_.height, flags);
+        const WindowSize size = initialWindowSize();
+        window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                   size.height, flags);
         if (!window_) {
             std::fprintf(stderr, "plumtally: cannot open a window: %s\n", SDL_GetError());
             return false;
@@ -70,15 +74,39 @@ public:
         }
         // The logical size keeps the picture's aspect when the window is resized (bars
         // fill the rest), and SDL maps mouse coordinates back into it for us.
-        SDL_RenderSetLogicalSize(sdl_, opt_.width, opt_.height);
-        renderer_ = std::make_unique<Renderer>(sdl_, Size(float(opt_.width), float(opt_.height)));
+        const Size drawable = useDrawableScale();
+        renderer_ = std::make_unique<Renderer>(sdl_, drawable);
         Director* d = Director::getInstance();
         d->setRenderer(renderer_.get());
         d->setWinSize(Size(float(opt_.width), float(opt_.height)));
+        d->setContentScale(scale_);
         d->setDrawEnabled(true);
         textinput::stop();  // on again only while an edit box has the focus
         return true;
     }
+
+    // The first start opens a window fitted to the display; a size given opens as given.
+    WindowSize initialWindowSize() const {
+        SDL_Rect usable{0, 0, opt_.width, opt_.height};
+        if (opt_.sizeGiven || SDL_GetDisplayUsableBounds(0, &usable) != 0) return {opt_.width, opt_.height};
+        return firstWindowSize(usable.w, usable.h);
+    }
+
+    // The scene is drawn at the drawable's own pixels: the logical size is the game's
+    // points times the drawable's pixels per point (SDL still letterboxes and maps the
+    // mouse into it), and the director draws through that scale.
+    Size useDrawableScale() {
+        int dw = 0, dh = 0;
+        if (SDL_GetRendererOutputSize(sdl_, &dw, &dh) != 0) dw = opt_.width, dh = opt_.height;
+        scale_ = drawableScale(dw, dh, opt_.width, opt_.height);
+        const int lw = std::max(1, int(std::lround(opt_.width * scale_)));
+        const int lh = std::max(1, int(std::lround(opt_.height * scale_)));
+        SDL_RenderSetLogicalSize(sdl_, lw, lh);
+        return Size(float(lw), float(lh));
+    }
+
+    // A mouse position in the logical size, in the game's points.
+    Vec2 toPoints(int x, int y) const { return Vec2(float(x) / scale_, float(y) / scale_); }
 
     // The app names its view once it has read its text table (the title in the game's
     // language), and the pack holds the icon; both are known only after the launch.
@@ -122,16 +150,16 @@ public:
                 // logical coordinates.
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = true;
-                    disp->dispatchTouchBegan(0, Vec2(float(e.button.x), float(e.button.y)));
+                    disp->dispatchTouchBegan(0, toPoints(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) disp->dispatchTouchMoved(0, Vec2(float(e.motion.x), float(e.motion.y)));
+                if (mouseDown_) disp->dispatchTouchMoved(0, toPoints(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
-                    disp->dispatchTouchEnded(0, Vec2(float(e.button.x), float(e.button.y)));
+                    disp->dispatchTouchEnded(0, toPoints(e.button.x, e.button.y));
                 }
                 break;
             case SDL_KEYDOWN:
@@ -203,6 +231,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     bool quit_ = false;
     bool mouseDown_ = false;
+    float scale_ = 1;  // pixels of the drawable per point
 };
 
 // What a user can do something about: which display variable points nowhere.

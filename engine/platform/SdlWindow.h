@@ -11,8 +11,10 @@ class Application;
 
 struct WindowOptions {
     std::string title = "Plum Tally";
-    int width = 800, height = 480;
+    int width = 800, height = 480;  // the game's points (and the window's, when given)
     bool fullscreen = false;
+    // The window's size was given (--size): open it at the points' size, not fitted to the display.
+    bool sizeGiven = false;
 };
 
 // Starts SDL's video for a window that someone can see. SDL falls back to its off-screen
