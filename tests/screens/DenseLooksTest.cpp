@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "EdgeSharpness.h"
+#include "ReferenceCheck.h"
 #include "ScreenImage.h"
 #include "app/AppDelegate.h"
 #include "app/Routes.h"
@@ -112,11 +113,6 @@ fs::path referencePath(const std::string& name) {
     return fs::path(PLUMTALLY_SOURCE_DIR) / "tests" / "screens" / "reference" / "2x" / (name + ".png");
 }
 
-bool updating() {
-    const char* v = std::getenv("PLUMTALLY_UPDATE_SCREENSHOTS");
-    return v && *v && std::string(v) != "0";
-}
-
 class DenseLooks : public ::testing::TestWithParam<DenseLook> {};
 
 TEST_P(DenseLooks, MatchesItsReferenceWithEveryPictureAtTwoPixelsAPoint) {
@@ -134,27 +130,9 @@ TEST_P(DenseLooks, MatchesItsReferenceWithEveryPictureAtTwoPixelsAPoint) {
     collectCoarse(run.driver().runningScene(), coarse);
     for (const std::string& name : coarse) ADD_FAILURE() << look.name << ": " << name << " is drawn from its 1x pixels";
 
-    const fs::path ref = referencePath(look.name);
-    ScreenImage expected = ScreenImage::load(ref.string());
-    const ScreenImage::Difference diff = now.compare(expected, kChannelTolerance);
-    const bool changed = expected.empty() || diff.changedPixels > kChangedPixelBudget;
-    if (updating()) {
-        if (changed) {
-            fs::create_directories(ref.parent_path());
-            ASSERT_TRUE(now.save(ref.string())) << "cannot write " << ref;
-        }
-        return;
-    }
-    ASSERT_FALSE(expected.empty()) << "no reference picture " << ref
-                                   << "\nrefresh the references with `make update-screenshots` and commit them";
-    if (changed) {
-        const fs::path out = fs::current_path() / "screen-looks";
-        fs::create_directories(out);
-        now.save((out / ("2x_" + std::string(look.name) + ".actual.png")).string());
-        diff.image.save((out / ("2x_" + std::string(look.name) + ".diff.png")).string());
-        ADD_FAILURE() << look.name << " at 2x: " << diff.changedPixels << " of " << now.pixelCount()
-                      << " reduced pixels differ from " << ref << " (largest " << diff.largest << "); see " << out;
-    }
+    const std::string problem = checkAgainstReference(now, referencePath(look.name).string(), kChannelTolerance,
+                                                      kChangedPixelBudget, std::string("2x_") + look.name);
+    if (!problem.empty()) ADD_FAILURE() << problem;
 }
 
 TEST_P(DenseLooks, EdgesAreSharperThanThe1xPictureStretched) {
