@@ -10,6 +10,8 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Texture.h"
 #include "engine/events/Events.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/PictureDensity.h"
 #include "engine/transitions/Transitions.h"
 
 namespace eng {
@@ -125,10 +127,26 @@ void Director::mainLoop(float dt) {
     }
 }
 
+void Director::setContentScale(float pixelsPerPoint) {
+    contentScale_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+    FileUtils* files = FileUtils::getInstance();
+    const int density = pictureDensityFor(contentScale_);
+    if (density == files->getPictureDensity()) return;
+    files->setPictureDensity(density);
+    // Pictures already read are the other set's.
+    TextureCache::getInstance()->removeAllTextures();
+}
+
+AffineTransform Director::pointsToPixels() const {
+    AffineTransform t;
+    t.a = t.d = contentScale_;
+    return t;
+}
+
 void Director::drawScene() {
     if (!renderer_) return;
     renderer_->beginFrame(Color4B(0, 0, 0, 255));
-    if (runningScene_) runningScene_->visit(renderer_, AffineTransform::IDENTITY, 255);
+    if (runningScene_) runningScene_->visit(renderer_, pointsToPixels(), 255);
     renderer_->present();
 }
 

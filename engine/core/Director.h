@@ -27,6 +27,12 @@ public:
     Size getVisibleSize() const { return winSize_; }
     Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
     void setWinSize(const Size& size) { winSize_ = size; }
+    // Pixels of the drawable per point: the scene is drawn at the drawable's own pixel
+    // size through this scale, and pictures of the 2x set are used above 1.25.
+    float getContentScale() const { return contentScale_; }
+    void setContentScale(float pixelsPerPoint);
+    // Points to the drawable's pixels (y up): where every scene's drawing starts.
+    AffineTransform pointsToPixels() const;
 
     GLView* getOpenGLView() const { return glView_; }
     void setOpenGLView(GLView* view) { glView_ = view; }
@@ -92,6 +98,7 @@ private:
     void setNextScene();
     bool drawEnabled_ = true;
     Size winSize_{800, 480};
+    float contentScale_ = 1;
     GLView* glView_ = nullptr;
     double interval_ = 1.0 / 60;
     bool animating_ = true;

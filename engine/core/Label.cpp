@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Texture.h"
 #include "engine/storage/FileUtils.h"
@@ -619,19 +620,24 @@ void Label::relayout() {
 void Label::renderPending() {
     if (!renderDue_) return;
     renderDue_ = false;
-    const int points = laidOutSize_;
+    // Laid out in points; drawn with the drawable's pixels per point, so the glyphs and
+    // their outline are rasterised at the size they are shown at, as thick in points.
+    const float k = Director::getInstance()->getContentScale();
+    auto px = [k](int points) { return int(std::lround(float(points) * k)); };
+    const int points = px(laidOutSize_);
     const FontFace face = faceForText(fontName_, isTTF_, text_, points);
     TTF_Font* font = openFont(face, points);
     if (!font) return;
-    TTF_Font* outlined = outline_ > 0 ? openFont(face, points, outline_) : nullptr;
-    const int pad = outline_;
+    const int pad = px(outline_);
+    TTF_Font* outlined = outline_ > 0 ? openFont(face, points, pad) : nullptr;
+    const int surfW = px(surfW_), surfH = px(surfH_);
     auto lineX = [&](int width) {
-        if (hAlign_ == TextHAlignment::CENTER) return (surfW_ - width) / 2;
-        if (hAlign_ == TextHAlignment::RIGHT) return surfW_ - pad - width;
+        if (hAlign_ == TextHAlignment::CENTER) return (surfW - width) / 2;
+        if (hAlign_ == TextHAlignment::RIGHT) return surfW - pad - width;
         return pad;
     };
     Texture2D* texture = nullptr;
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, surfW_, surfH_, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, surfW, surfH, 32, SDL_PIXELFORMAT_RGBA32);
     if (target) {
         const Color4B& clear = outlined ? outlineColor_ : textColor_;
         SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, clear.r, clear.g, clear.b, 0));
@@ -639,7 +645,10 @@ void Label::renderPending() {
         const SDL_Color edge{outlineColor_.r, outlineColor_.g, outlineColor_.b, outlineColor_.a};
         for (size_t i = 0; i < lines_.size() && i < lineWidths_.size(); ++i) {
             if (lines_[i].empty() || lineWidths_[i] == 0) continue;
-            const int x = lineX(lineWidths_[i]), y = top_ + lineStep_ * int(i);
+            // At 1x the laid-out width; otherwise the width at the larger size, whose
+            // glyphs need not be exactly k times as wide.
+            const int width = k == 1 ? lineWidths_[i] : textWidth(font, lines_[i]);
+            const int x = lineX(width), y = px(top_ + lineStep_ * int(i));
             // The outline goes down first (its glyphs are `pad` larger on every side), the
             // text is blended over it.
             if (outlined) {
@@ -661,6 +670,7 @@ void Label::renderPending() {
         }
         static unsigned serial = 0;
         texture = Texture2D::createWithSurface(target, "label#" + std::to_string(++serial));
+        if (texture) texture->setContentScale(k);
     }
     const Size size = getContentSize();
     setTexture(texture);

@@ -293,7 +293,9 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
     const float W = targetDepth_ > 0 ? targets_[targetDepth_ - 1].size.width : windowSize_.width;
     // Rounded inline: four calls into libm per quad showed in the frame's profile.
     auto nearest = [](float v) { return int(v < 0 ? v - 0.5f : v + 0.5f); };
-    const SDL_Rect src{nearest(rect.getMinX()), nearest(rect.getMinY()), nearest(w), nearest(h)};
+    // The rectangle is in points; a picture of the 2x set has k = 2 texels per point.
+    const float k = texture->getContentScale();
+    const SDL_Rect src{nearest(rect.getMinX() * k), nearest(rect.getMinY() * k), nearest(w * k), nearest(h * k)};
     if (m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0) {
         // Unturned quads (scaled or mirrored) are copied as rectangles: the software
         // renderer copies those texel for texel, where its geometry path is off by one.
@@ -365,8 +367,8 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
         return;
     }
     // SDL_RenderGeometry wants texture coordinates inside [0, 1].
-    float u0 = clamp01(rect.getMinX() / tw), u1 = clamp01(rect.getMaxX() / tw);
-    float v0 = clamp01(rect.getMinY() / th), v1 = clamp01(rect.getMaxY() / th);
+    float u0 = clamp01(rect.getMinX() * k / tw), u1 = clamp01(rect.getMaxX() * k / tw);
+    float v0 = clamp01(rect.getMinY() * k / th), v1 = clamp01(rect.getMaxY() * k / th);
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
     const SDL_Color c{color.r, color.g, color.b, opacity};
@@ -387,7 +389,8 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
     {
         // Texel (u, v) of the rectangle (y down) is node point (u, h - v) before flips. SDL's
         // geometry lands half a pixel up and left of the exact map on average; so does this.
-        const double px = flipX ? -1 : 1, qx = flipX ? src.w : 0, py = flipY ? 1 : -1, qy = flipY ? 0 : src.h;
+        const double px = (flipX ? -1 : 1) / double(k), qx = flipX ? src.w / double(k) : 0;
+        const double py = (flipY ? 1 : -1) / double(k), qy = flipY ? 0 : src.h / double(k);
         const double map[6] = {m.a * px, m.c * py, -m.b * px, -m.d * py, m.a * qx + m.c * qy + m.tx - 0.5,
                                H - (m.b * qx + m.d * qy + m.ty) - 0.5};
         if (drawDirect(texture, tex, src, map, color, opacity)) {

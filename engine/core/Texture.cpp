@@ -28,6 +28,7 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/PictureDensity.h"
 
 namespace eng {
 
@@ -367,6 +368,7 @@ struct TextureCache::Impl {
         Texture2D* t = Texture2D::createWithSurface(surface, key);
         if (!t) return nullptr;
         t->sourcePath_ = path;
+        t->setContentScale(pictureScaleOf(path, key));
         t->lastFetch_ = fetched ? Director::getInstance()->getTotalFrames() + 1 : 0;
         failed.erase(key);
         t->retain();
@@ -396,6 +398,7 @@ struct TextureCache::Impl {
         t->width_ = int(w), t->height_ = int(h);
         t->opaqueKnown_ = false;
         t->sourcePath_ = path;
+        t->setContentScale(pictureScaleOf(path, key));  // a 2x picture's size in points is half its pixels
         t->lastFetch_ = Director::getInstance()->getTotalFrames() + 1;
         failed.erase(key);
         t->retain();
@@ -567,7 +570,7 @@ TextureCache* TextureCache::getInstance() {
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (Texture2D* t = getTextureForKey(file)) return t;
-    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    std::string path = FileUtils::getInstance()->fullPathForPicture(file);
     // A maze builds one sprite per wall from the same picture: a broken one fails once.
     if (impl_->failedBefore(file, path)) return nullptr;
     std::string why;
@@ -627,7 +630,7 @@ void TextureCache::prefetchImage(const std::string& file) { queue(file, nullptr,
 void TextureCache::queue(const std::string& file, std::function<void(Texture2D*)> callback, bool keep) {
     Request req;
     req.key = file;
-    req.path = getTextureForKey(file) ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
+    req.path = getTextureForKey(file) ? std::string() : FileUtils::getInstance()->fullPathForPicture(file);
     if (impl_->failedBefore(file, req.path)) req.path.clear();
     req.callback = std::move(callback);
     req.keep = keep;

@@ -36,7 +36,11 @@ public:
     ~Texture2D() override;
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    // Points: the pixels over the content scale (2 for a picture of the 2x set), so a
+    // sprite, its hit box and its physics body keep their size on a dense screen.
+    Size getContentSize() const { return Size(float(width_) / contentScale_, float(height_) / contentScale_); }
+    float getContentScale() const { return contentScale_; }
+    void setContentScale(float pixelsPerPoint) { contentScale_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1; }
     const std::string& getKey() const { return key_; }
     void setAntiAliasTexParameters();  // smooth (linear) sampling, the default
     void setAliasTexParameters();      // pixel (nearest) sampling
@@ -81,6 +85,7 @@ private:
     SDL_Renderer* textureOwner_ = nullptr;  // the renderer texture_ belongs to
     bool ownsTexture_ = true;
     int width_ = 0, height_ = 0;
+    float contentScale_ = 1;
     bool antiAlias_ = true;
     std::string key_;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -23,6 +24,7 @@
 #include "engine/platform/SdlPointer.h"
 #include "engine/platform/TextInput.h"
 #include "engine/platform/WindowCanvas.h"
+#include "engine/platform/WindowFit.h"
 #include "engine/platform/WindowState.h"
 #include "engine/storage/FileUtils.h"
 
@@ -74,6 +76,7 @@ public:
         Director* d = Director::getInstance();
         d->setRenderer(renderer_.get());
         d->setWinSize(Size(float(opt_.width), float(opt_.height)));
+        d->setContentScale(scale_);
         d->setDrawEnabled(true);
         textinput::stop();  // on again only while an edit box has the focus
         // After the renderer, which may make the window anew without it.
@@ -81,6 +84,29 @@ public:
         settlePresence();
         return true;
     }
+
+    // The first start opens a window fitted to the display; a size given opens as given.
+    WindowSize initialWindowSize() const {
+        SDL_Rect usable{0, 0, opt_.width, opt_.height};
+        if (opt_.sizeGiven || SDL_GetDisplayUsableBounds(0, &usable) != 0) return {opt_.width, opt_.height};
+        return firstWindowSize(usable.w, usable.h);
+    }
+
+    // The scene is drawn at the drawable's own pixels: the logical size is the game's
+    // points times the drawable's pixels per point (SDL still letterboxes and maps the
+    // mouse into it), and the director draws through that scale.
+    Size useDrawableScale() {
+        int dw = 0, dh = 0;
+        if (SDL_GetRendererOutputSize(sdl_, &dw, &dh) != 0) dw = opt_.width, dh = opt_.height;
+        scale_ = drawableScale(dw, dh, opt_.width, opt_.height);
+        const int lw = std::max(1, int(std::lround(opt_.width * scale_)));
+        const int lh = std::max(1, int(std::lround(opt_.height * scale_)));
+        SDL_RenderSetLogicalSize(sdl_, lw, lh);
+        return Size(float(lw), float(lh));
+    }
+
+    // A mouse position in the logical size, in the game's points.
+    Vec2 toPoints(int x, int y) const { return Vec2(float(x) / scale_, float(y) / scale_); }
 
     // The app names its view once it has read its text table (the title in the game's
     // language), and the pack holds the icon; both are known only after the launch.
@@ -183,8 +209,9 @@ public:
     WindowPlacement startPlacement() const {
         WindowPlacement at;
         at.x = at.y = SDL_WINDOWPOS_CENTERED;
-        at.width = opt_.width;
-        at.height = opt_.height;
+        const WindowSize first = initialWindowSize();
+        at.width = first.width;
+        at.height = first.height;
         at.fullscreen = opt_.fullscreen;
         if (!opt_.keepsPlacement) return at;
         const WindowPlacement last = WindowPlacement::load(placementFile());
@@ -232,7 +259,7 @@ public:
         if (canvas_) return point(int(x * float(w)), int(y * float(h)));  // the canvas keeps its own letterbox
         float lx = 0, ly = 0;
         SDL_RenderWindowToLogical(sdl_, int(x * float(w)), int(y * float(h)), &lx, &ly);
-        return Vec2(lx, ly);
+        return Vec2(lx / scale_, ly / scale_);
     }
 
     int run(Application* app) {
@@ -304,12 +331,13 @@ private:
         if (!sdl_) return false;
         // The logical size keeps the picture's aspect when the window is resized (bars
         // fill the rest), and SDL maps mouse coordinates back into it for us.
-        SDL_RenderSetLogicalSize(sdl_, opt_.width, opt_.height);
-        renderer_ = std::make_unique<Renderer>(sdl_, Size(float(opt_.width), float(opt_.height)));
+        const Size drawable = useDrawableScale();
+        renderer_ = std::make_unique<Renderer>(sdl_, drawable);
         return true;
     }
 
-    Vec2 point(int x, int y) const { return canvas_ ? canvas_->toPicture(x, y) : Vec2(float(x), float(y)); }
+    // A mouse position as SDL gives it, in the game's points.
+    Vec2 point(int x, int y) const { return canvas_ ? canvas_->toPicture(x, y) : toPoints(x, y); }
 
     WindowOptions opt_;
     SDL_Window* window_ = nullptr;
@@ -320,6 +348,7 @@ private:
     SdlPointer pointer_;
     WindowPresence presence_;
     WindowPlacement placement_;
+    float scale_ = 1;  // pixels of the drawable per point (1 on the software canvas)
 };
 
 // What a user can do something about: which display variable points nowhere.

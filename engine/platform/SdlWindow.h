@@ -13,7 +13,8 @@ struct WindowOptions {
     std::string title = "Plum Tally";
     int width = 800, height = 480;  // the picture's size in points; the window's at first
     bool fullscreen = false;
-    // Given on the command line: then they win over how the window was left last time.
+    // Given on the command line: then they win over how the window was left last time (a
+    // size given opens the window at that many points, not fitted to the display).
     bool sizeGiven = false, fullscreenGiven = false;
     std::string desktopId;  // the desktop entry's id: the window's class, the sound's icon
     // Whether the window opens where the game's was left and keeps its place for the next

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/storage/PictureDensity.h"
+
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -77,6 +79,13 @@ std::string FileUtils::fullPathForFilename(const std::string& file) const {
         std::string candidate = dir + file;
         if (regularFile(candidate)) return candidate;
     }
+    return "";
+}
+
+std::string FileUtils::fullPathForPicture(const std::string& file) const {
+    if (file.empty() || isAbsolute(file) || pictureDensity_ < 2) return fullPathForFilename(file);
+    for (const std::string& candidate : pictureCandidates(searchPaths_, file, pictureDensity_))
+        if (regularFile(candidate)) return candidate;
     return "";
 }
 

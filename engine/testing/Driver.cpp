@@ -28,6 +28,7 @@
 #include "engine/storage/Configuration.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/testing/DrawableSize.h"
 #include "engine/transitions/Transitions.h"
 
 namespace eng {
@@ -52,11 +53,12 @@ struct Driver::Impl {
     bool started = false;
     std::set<int> activeTouches;  // touches whose began was delivered
     std::string lastError;
+    float pixelsPerPoint = 1;  // opt.width x opt.height are points from the constructor on
 
     Director* director() const { return Director::getInstance(); }
 
     void launch() {
-        backend = std::make_unique<HeadlessBackend>(opt.width, opt.height, opt.epochStart);
+        backend = std::make_unique<HeadlessBackend>(opt.width, opt.height, opt.epochStart, pixelsPerPoint);
         director()->setDrawEnabled(opt.drawEveryFrame);
         FileUtils::getInstance()->setWritablePath(opt.dataDir);
         FileUtils::getInstance()->setSearchPaths({opt.assetsDir});
@@ -90,6 +92,10 @@ struct Driver::Impl {
 Driver::Driver(DriverOptions options, AppFactory factory) : impl_(std::make_unique<Impl>()) {
     impl_->opt = std::move(options);
     impl_->factory = std::move(factory);
+    const DrawableSize drawable = drawableForWindow(impl_->opt.width, impl_->opt.height);
+    impl_->opt.width = drawable.pointsWide;
+    impl_->opt.height = drawable.pointsHigh;
+    impl_->pixelsPerPoint = drawable.pixelsPerPoint;
     if (impl_->opt.assetsDir.empty()) {
         impl_->opt.assetsDir = locateAssetPack("").folder;
     }

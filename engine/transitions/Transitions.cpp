@@ -33,13 +33,14 @@ AffineTransform aroundPoint(const Vec2& c, float sx, float sy, float degrees) {
     return t;
 }
 
+// `t` is in points; the drawable may have more pixels per point.
 void drawScene(Scene* scene, Renderer* r, const AffineTransform& t, uint8_t opacity = 255) {
-    if (scene && opacity > 0) scene->visit(r, t, opacity);
+    if (scene && opacity > 0) scene->visit(r, Director::getInstance()->pointsToPixels().concat(t), opacity);
 }
 
 void overlay(Renderer* r, const Size& win, const Color4B& color, uint8_t opacity) {
     if (opacity == 0) return;
-    r->drawSolidRect(Rect(0, 0, win.width, win.height), AffineTransform::IDENTITY, color, opacity);
+    r->drawSolidRect(Rect(0, 0, win.width, win.height), Director::getInstance()->pointsToPixels(), color, opacity);
 }
 
 // Clips drawing to a rectangle in engine space (y up); an empty rect clears the clip.
@@ -50,11 +51,13 @@ void clipTo(Renderer* r, const Size& win, const Rect* rect) {
         SDL_RenderSetClipRect(sdl, nullptr);
         return;
     }
+    // The clip is in the drawable's pixels.
+    const float k = Director::getInstance()->getContentScale();
     SDL_Rect c;
-    c.x = int(std::floor(rect->getMinX()));
-    c.y = int(std::floor(win.height - rect->getMaxY()));
-    c.w = int(std::ceil(rect->getMaxX())) - c.x;
-    c.h = int(std::ceil(win.height - rect->getMinY())) - c.y;
+    c.x = int(std::floor(rect->getMinX() * k));
+    c.y = int(std::floor((win.height - rect->getMaxY()) * k));
+    c.w = int(std::ceil(rect->getMaxX() * k)) - c.x;
+    c.h = int(std::ceil((win.height - rect->getMinY()) * k)) - c.y;
     SDL_RenderSetClipRect(sdl, &c);
 }
 
@@ -315,7 +318,7 @@ void TransitionPageTurn::drawTransition(Renderer* r, float p) {
     drawScene(page, r, t);
     // The fold's shadow on the uncovered part.
     Rect shade(k * win.width, 0, win.width * (1 - k), win.height);
-    r->drawSolidRect(shade, AffineTransform::IDENTITY, Color4B::BLACK, uint8_t(90 * k));
+    r->drawSolidRect(shade, Director::getInstance()->pointsToPixels(), Color4B::BLACK, uint8_t(90 * k));
 }
 
 }  // namespace eng

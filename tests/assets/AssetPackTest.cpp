@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <queue>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -163,6 +164,27 @@ TEST_F(AssetPack, TheGameFontsDigitsAreTheRoundedUnambiguousOnes) {
     }
     TTF_CloseFont(donor);
     TTF_CloseFont(ours);
+}
+
+// Every picture a screen shows has its 2x twin (beside it in 2x/, en/2x/ for English) at
+// exactly twice its pixels; only the program's icons, sized for the desktop, have none.
+TEST_F(AssetPack, EveryPictureHasA2xTwinOfTwiceItsPixels) {
+    std::map<std::string, std::pair<int, int>> sizes;
+    for (const Entry& e : entries_)
+        if (e.kind == "image") sizes[e.name] = {e.width, e.height};
+    auto denseName = [](const std::string& name) {
+        return name.rfind("en/", 0) == 0 ? "en/2x/" + name.substr(3) : "2x/" + name;
+    };
+    int twins = 0;
+    for (const auto& [name, size] : sizes) {
+        if (name.find("2x/") != std::string::npos || name == "contact_sheet.png" || name.rfind("icon_", 0) == 0) continue;
+        SCOPED_TRACE(name);
+        auto it = sizes.find(denseName(name));
+        ASSERT_NE(it, sizes.end()) << "no 2x picture";
+        EXPECT_EQ(it->second, std::make_pair(size.first * 2, size.second * 2));
+        ++twins;
+    }
+    EXPECT_GT(twins, 700);
 }
 
 // Names that screens build from a prefix and a number: a gap in any family shows up as an

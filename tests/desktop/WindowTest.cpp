@@ -163,10 +163,14 @@ TEST_F(WindowTest, TheWindowOpensAsItWasLeftUnlessTheCommandLineSaysOtherwise) {
         EXPECT_GE(minH, 240);
         return std::pair(w, h);
     };
-    EXPECT_EQ(sizeAtStart(WindowOptions{}), std::pair(800, 480)) << "the first time";
+    // The first time: the largest 5:3 window that fits the display comfortably, never
+    // smaller than the game's 800 x 480 points.
+    const std::pair<int, int> first = sizeAtStart(WindowOptions{});
+    EXPECT_GE(first.first, 800) << "the first time";
+    EXPECT_NEAR(first.first * 3, first.second * 5, 5) << "the first time";
     const WindowPlacement kept = WindowPlacement::load(placementFile().string());
     ASSERT_TRUE(kept.known) << "the window's place is kept when the game ends";
-    EXPECT_EQ(kept.width, 800);
+    EXPECT_EQ(kept.width, first.first);
     EXPECT_FALSE(kept.fullscreen);
 
     WindowPlacement left{.known = true, .x = 50, .y = 60, .width = 1000, .height = 700, .fullscreen = false};
@@ -203,7 +207,7 @@ TEST_F(WindowTest, TheWindowOpensAsItWasLeftUnlessTheCommandLineSaysOtherwise) {
 
     // A damaged file is no placement: the window opens as the first time.
     std::ofstream(placementFile()) << "50 60 wide\n";
-    EXPECT_EQ(sizeAtStart(WindowOptions{}), std::pair(800, 480));
+    EXPECT_EQ(sizeAtStart(WindowOptions{}), first);
 }
 
 }  // namespace

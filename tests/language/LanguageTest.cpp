@@ -206,8 +206,10 @@ TEST_F(LanguageTest, EveryPictureWithChineseWordsHasItsEnglishTwin) {
                 const size_t stop = body.find_first_of("]\n", body.find_first_of("\"[", k + std::strlen(key)) + 1);
                 for (size_t i = k; i < stop && i < body.size(); ++i) chinese = chinese || isHan(body, i);
             }
+        // A 2x picture's English twin is in en/2x/.
+        const std::string base = name.rfind("2x/", 0) == 0 ? name.substr(3) : name;
         bool keeps = false;
-        for (const char* p : shared) keeps = keeps || name.rfind(p, 0) == 0;
+        for (const char* p : shared) keeps = keeps || base.rfind(p, 0) == 0;
         if (chinese && !keeps && name.rfind("en/", 0) != 0) worded.push_back(name);
         at = next;
     }

@@ -50,6 +50,16 @@ std::string bytes(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const fs::path& p) {
+    const std::string b = bytes(p);
+    if (b.size() < 24) return {0, 0};
+    auto be = [&](size_t at) {
+        return int((uint8_t(b[at]) << 24) | (uint8_t(b[at + 1]) << 16) | (uint8_t(b[at + 2]) << 8) | uint8_t(b[at + 3]));
+    };
+    return {be(16), be(20)};
+}
+
 }  // namespace
 
 TEST(PackBuild, TwinsAreMadeOnceAndEveryOutputIsStamped) {
@@ -59,8 +69,12 @@ TEST(PackBuild, TwinsAreMadeOnceAndEveryOutputIsStamped) {
 
     ShellResult first = buildPack(tmp.path / "src", out);
     ASSERT_EQ(first.status, 0) << first.output;
-    EXPECT_EQ(built(first), 4) << first.output;  // three labels and the contact sheet
+    EXPECT_EQ(built(first), 7) << first.output;  // three labels, their 2x twins and the contact sheet
     ASSERT_TRUE(fs::exists(out / "sub/two.png"));
+    // The 2x twin is the same drawing at twice the pixels, in the 2x folder.
+    EXPECT_EQ(pngSize(out / "one.png"), std::make_pair(120, 48));
+    EXPECT_EQ(pngSize(out / "2x/one.png"), std::make_pair(240, 96));
+    EXPECT_EQ(bytes(out / "2x/one.png"), bytes(out / "2x/sub/two.png"));
     EXPECT_EQ(bytes(out / "one.png"), bytes(out / "sub/two.png"));
     EXPECT_NE(bytes(out / "one.png"), bytes(out / "three.png"));
     EXPECT_TRUE(fs::exists(out / "contact_sheet.png"));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceCheck.h"
 #include "ScreenImage.h"
 #include "app/Routes.h"
 #include "catalogue/GateSence.h"
@@ -110,11 +111,6 @@ fs::path referencePath(const std::string& name) {
     return fs::path(PLUMTALLY_SOURCE_DIR) / "tests" / "screens" / "reference" / (name + ".png");
 }
 
-bool updating() {
-    const char* v = std::getenv("PLUMTALLY_UPDATE_SCREENSHOTS");
-    return v && *v && std::string(v) != "0";
-}
-
 TEST_P(ScreenLooks, MatchesItsReference) {
     const Look& look = GetParam();
     const std::string name = look.name;
@@ -128,35 +124,9 @@ TEST_P(ScreenLooks, MatchesItsReference) {
     ASSERT_FALSE(now.empty()) << "the screenshot could not be read back";
     if (now.isBlank()) GTEST_SKIP() << "asset pack not built (make assets)";
 
-    const fs::path ref = referencePath(look.name);
-    ScreenImage expected = ScreenImage::load(ref.string());
-    const ScreenImage::Difference diff = now.compare(expected, kChannelTolerance);
-    const bool changed = expected.empty() || diff.changedPixels > kChangedPixelBudget;
-    if (updating()) {
-        // Only a screen that fails its compare is written again. The drawing code moves
-        // edges by a level or two now and then (a new resampling path, a font change),
-        // and the stored picture of a screen nobody touched must keep its bytes through
-        // that, or every update rewrites every picture.
-        if (changed) {
-            fs::create_directories(ref.parent_path());
-            ASSERT_TRUE(now.save(ref.string())) << "cannot write " << ref;
-        }
-        return;
-    }
-    const char* howToUpdate =
-        "\nIf the new look is intended, refresh the references with `make update-screenshots` and commit them.";
-    ASSERT_FALSE(expected.empty()) << "no reference picture " << ref << howToUpdate;
-
-    if (changed) {
-        // Both pictures beside the build, for a look with the image viewer.
-        const fs::path out = fs::current_path() / "screen-looks";
-        fs::create_directories(out);
-        now.save((out / (std::string(look.name) + ".actual.png")).string());
-        diff.image.save((out / (std::string(look.name) + ".diff.png")).string());
-        ADD_FAILURE() << look.name << ": " << diff.changedPixels << " of " << now.pixelCount()
-                      << " reduced pixels differ from " << ref << " by more than " << kChannelTolerance << " (largest "
-                      << diff.largest << "); the picture and a map of the changes are in " << out << howToUpdate;
-    }
+    const std::string problem =
+        checkAgainstReference(now, referencePath(look.name).string(), kChannelTolerance, kChangedPixelBudget, look.name);
+    if (!problem.empty()) ADD_FAILURE() << problem;
 }
 
 // Opens one of the menu's dialogs over the menu.

@@ -46,10 +46,14 @@ def esc(s):
 
 
 class Svg:
-    def __init__(self, w, h):
+    def __init__(self, w, h, scale=1):
         self.w, self.h = w, h
         self.defs, self.body = [], []
         self._ids = 0
+        # Pixels per unit of the drawing: the 2x pack draws the same recipe at scale 2.
+        self.scale = scale
+        # Emoji drawn larger than their source's pixels (stretched, not redrawn).
+        self.upscaled = set()
 
     def uid(self, p="g"):
         self._ids += 1
@@ -131,8 +135,15 @@ def emoji_png(cp, ctx):
         return f.read()
 
 
+def png_width(data):
+    return int.from_bytes(data[16:20], "big") if data[:8] == b"\x89PNG\r\n\x1a\n" else 0
+
+
 def emoji(svg, ctx, cp, cx, cy, size, rot=0, flip=False, filt=None, opacity=1.0):
-    data = base64.b64encode(emoji_png(cp, ctx)).decode()
+    png = emoji_png(cp, ctx)
+    if size * svg.scale > png_width(png) + 0.5:
+        svg.upscaled.add(cp)
+    data = base64.b64encode(png).decode()
     tf = f"translate({cx:.1f} {cy:.1f}) rotate({rot})"
     if flip:
         tf += " scale(-1 1)"
@@ -536,10 +547,15 @@ def register(name):
 
 
 def build_image(entry, target, ctx):
+    """Draws the recipe in its designed size (points) and rasterises it at the entry's
+    scale, so a 2x picture is the same drawing with twice the pixels. Returns the emoji
+    that had to be stretched beyond their source's pixels."""
     w, h = entry["size"]
+    scale = entry.get("scale", 1)
     fn = RECIPES.get(entry["recipe"])
     if fn is None:
         raise common.RecipeError(f"unknown image recipe {entry['recipe']}")
-    svg = Svg(w, h)
+    svg = Svg(w, h, scale)
     fn(svg, w, h, entry["args"], ctx)
-    rasterise(svg.render(), w, h, target, ctx)
+    rasterise(svg.render(), w * scale, h * scale, target, ctx)
+    return sorted(svg.upscaled)
