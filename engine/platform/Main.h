@@ -15,6 +15,8 @@ struct ProgramInfo {
     std::string title;    // window title
     std::string version;
     std::string organisation;  // for the XDG data folder name
+    // Prints what the app keeps beside the key-value store, after it (--print-store).
+    std::function<void()> printMoreStore = nullptr;
 };
 
 int runProgram(int argc, char** argv, const ProgramInfo& info,

@@ -1,3 +1,4 @@
+#include "app/LevelProgress.h"
 #include "menu/MenuSence.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ bool MenuSence::init() {
     soundOpenTex = cache->addImage("btn_sound_open.png");
     soundCloseTex = cache->addImage("btn_sound_close.png");
     UserDefault* store = UserDefault::getInstance();
-    savedItemNo = store->getIntegerForKey("savedItemNo", 1);
+    savedItemNo = LevelProgress::savedItem();
     numCounter = 0;
 
     if (store->getStringForKey("user_id", "").empty()) {

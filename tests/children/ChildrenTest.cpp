@@ -1,0 +1,215 @@
+// Brothers and sisters on one device: the profiles, where each child's files live, and
+// two children played through the real app on one data folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/Children.h"
+#include "app/LevelProgress.h"
+#include "menu/FangChenMiSetSence.h"
+#include "report/ActivityLog.h"
+#include "report/ChildData.h"
+#include "report/ParentReportSence.h"
+#include "tests/games_frame/FrameTestSupport.h"
+#include "writing/GameSence10.h"
+#include "writing/GameSence10Write.h"
+#include "writing/SqliteManager.h"
+
+namespace fs = std::filesystem;
+using Children::Refusal;
+
+namespace {
+
+// Every file below the folder, as paths relative to it.
+std::set<std::string> filesUnder(const std::string& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) out.insert(fs::relative(e.path(), dir).string());
+    return out;
+}
+
+}  // namespace
+
+class ChildrenFixture : public FrameFixture {
+protected:
+    void TearDown() override { Children::askAtLaunch(""); }
+    std::string data() { return driver().dataDir() + "/"; }
+
+    void winFirstLevelOfGame1() {
+        ASSERT_TRUE(show(GameSence1::createScene(LevelProgress::level(1), false)));
+        winLevel();
+        driver().advance(3.5);
+        settle();
+    }
+    void traceOneDigit() {
+        ASSERT_TRUE(show(GameSence10::createScene()));
+        ASSERT_TRUE(show(GameSence10Write::createScene()));
+        GameSence10Write* w = layer<GameSence10Write>();
+        const eng::Rect pad = w->getWritingPad()->getBoundingBox();
+        const eng::Vec2 a(pad.getMidX() - 30, pad.getMidY()), b(pad.getMidX() + 30, pad.getMidY() + 20);
+        driver().touchDown(a);
+        driver().touchMove(b);
+        driver().frame();
+        driver().touchUp(b);
+        tapNode(w->getSaveButton());
+        driver().advance(2.0);
+    }
+    ParentReportSence* openPage() {
+        if (!show(FangChenMiSetSence::createScene())) return nullptr;
+        tapNode(layer<FangChenMiSetSence>()->getReportButton());
+        if (!runUntilScreen("ParentReportSence", 3.0)) return nullptr;
+        return layer<ParentReportSence>();
+    }
+    size_t records() {
+        SqliteManager db;
+        if (!db.openOrCreateSqliteDatebase()) return 0;
+        const size_t n = db.records().size();
+        db.closeDataBase();
+        return n;
+    }
+};
+
+TEST_F(ChildrenFixture, NamesAreCheckedWithAReasonAndKeptUniqueIgnoringCase) {
+    struct Case {
+        const char* name;
+        Refusal expected;
+    };
+    const Case cases[] = {
+        {"", Refusal::Empty},
+        {"   ", Refusal::Empty},
+        {"\xE3\x80\x80\xE3\x80\x80", Refusal::Empty},  // ideographic spaces only
+        {"Mia", Refusal::Taken},
+        {"  mIA ", Refusal::Taken},
+        {"Alexandrianna", Refusal::TooLong},  // 13 letters
+        {"Alexandriann", Refusal::None},       // 12
+        {"小明小明小明小明小明小明", Refusal::None},  // 12 Chinese characters, 36 bytes
+        {"小明小明小明小明小明小明小", Refusal::TooLong},
+        {"Tab\tby", Refusal::Unusable},
+        {"\xff\xfe", Refusal::Unusable},
+    };
+    ASSERT_EQ(Children::add("Mia", 2), 0) << "the first name given names the data already there";
+    for (const Case& c : cases) EXPECT_EQ(Children::check(c.name), c.expected) << '"' << c.name << '"';
+    EXPECT_EQ(Children::check("mia", 0), Refusal::None) << "a child's own name is no clash";
+    EXPECT_EQ(Children::add("  Leo  ", 1), 1);
+    EXPECT_EQ(Children::find(1)->name, "Leo") << "kept trimmed";
+    EXPECT_EQ(Children::rename(1, "MIA"), Refusal::Taken);
+    EXPECT_EQ(Children::rename(1, "小明"), Refusal::None);
+    EXPECT_EQ(Children::folderOf("小明"), 1);
+    EXPECT_TRUE(Children::setPicture(1, 5));
+    EXPECT_FALSE(Children::setPicture(1, Children::kPictures));
+    for (const char* name : {"C", "D", "E", "F"}) EXPECT_GT(Children::add(name, 0), 1);
+    Refusal why = Refusal::None;
+    EXPECT_EQ(Children::add("G", 0, &why), -1);
+    EXPECT_EQ(why, Refusal::Full);
+    for (Refusal r : {Refusal::Empty, Refusal::TooLong, Refusal::Unusable, Refusal::Taken, Refusal::Full})
+        EXPECT_FALSE(eng::Configuration::getInstance()->getString(Children::refusalTextKey(r)).empty())
+            << Children::refusalTextKey(r);
+
+    // The profiles live in the device's file and survive a new app instance.
+    restartApp();
+    const std::vector<Child> all = Children::all();
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[0].name, "Mia");
+    EXPECT_EQ(all[1].name, "小明");
+    EXPECT_EQ(all[1].picture, 5);
+    EXPECT_TRUE(fs::is_directory(data() + "children/1")) << "a later child's folder is named by a number";
+}
+
+TEST_F(ChildrenFixture, ADeviceWithOneChildKeepsTodaysFilesAndNothingMore) {
+    REQUIRE_ART();
+    winFirstLevelOfGame1();
+    traceOneDigit();
+    restartApp();
+    EXPECT_FALSE(Children::isChosen());
+    EXPECT_EQ(Children::current(), 0);
+    for (const std::string& f : filesUnder(driver().dataDir())) {
+        EXPECT_EQ(f.find("children"), std::string::npos) << f;
+        EXPECT_EQ(f.find('/'), std::string::npos) << "every file sits in the data folder itself: " << f;
+    }
+    EXPECT_EQ(LevelProgress::level(1), 2);
+    EXPECT_EQ(records(), 1u);
+}
+
+TEST_F(ChildrenFixture, TwoChildrenKeepTheirOwnLevelsRecordsAndPageAndRemovalDeletesOnlyOne) {
+    REQUIRE_ART();
+    // The older child's progress is the data already on the device.
+    winFirstLevelOfGame1();
+    winFirstLevelOfGame1();
+    traceOneDigit();
+    ASSERT_EQ(Children::add("Mia", 0), 0);
+    Children::askAtLaunch("小明");
+    restartApp();
+    ASSERT_TRUE(Children::isChosen());
+    ASSERT_EQ(Children::current(), 1);
+
+    // The younger one starts at the beginning and sees none of the older one's work.
+    EXPECT_EQ(LevelProgress::level(1), 1);
+    EXPECT_EQ(records(), 0u);
+    ParentReportSence* page = openPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getTracingList()->getItems().size(), 0u);
+    traceOneDigit();
+    EXPECT_EQ(records(), 1u);
+    EXPECT_TRUE(fs::exists(data() + "children/1/user_record.db3"));
+    EXPECT_TRUE(fs::exists(data() + "children/1/activity.db3"));
+
+    Children::askAtLaunch("mia");
+    restartApp();
+    EXPECT_EQ(Children::current(), 0);
+    EXPECT_EQ(LevelProgress::level(1), 3) << "two wins";
+    EXPECT_EQ(records(), 1u);
+    EXPECT_EQ(ActivityLog::get().gameFacts(0)[1].highestLevel, 2);
+
+    // Removing the younger child deletes that folder and nothing else.
+    std::set<std::string> mine = filesUnder(driver().dataDir());
+    EXPECT_EQ(ChildData::remove(1), 0);
+    EXPECT_FALSE(fs::exists(data() + "children/1"));
+    std::set<std::string> left = filesUnder(driver().dataDir());
+    for (const std::string& f : mine)
+        if (f.rfind("children/1/", 0) != 0 && f.rfind("activity.db3", 0) != 0) EXPECT_TRUE(left.count(f)) << f;
+    EXPECT_EQ(LevelProgress::level(1), 3);
+
+    // Removing the first child deletes its progress and records; the device's values stay.
+    const std::string userId = eng::UserDefault::getInstance()->getStringForKey("user_id");
+    ASSERT_FALSE(userId.empty());
+    const int leo = Children::add("Leo", 3);
+    ASSERT_GT(leo, 0);
+    Children::choose(leo);
+    EXPECT_EQ(ChildData::remove(0), 0);
+    EXPECT_EQ(Children::all().size(), 1u);
+    for (const std::string& f : filesUnder(driver().dataDir()))
+        EXPECT_TRUE(f.rfind("image_", 0) != 0 && f.rfind("user_record", 0) != 0 && f.rfind("activity", 0) != 0) << f;
+    for (const auto& [key, value] : eng::UserDefault::getInstance()->dumpAsText())
+        EXPECT_FALSE(Children::isChildKey(key)) << key;
+    EXPECT_EQ(eng::UserDefault::getInstance()->getStringForKey("user_id"), userId);
+}
+
+TEST_F(ChildrenFixture, ADamagedChildFolderIsSetAsideAndOnlyThatChildStartsAfresh) {
+    ASSERT_EQ(Children::add("Mia", 0), 0);
+    ASSERT_EQ(Children::add("Leo", 1), 1);
+    ASSERT_EQ(Children::add("Ada", 2), 2);
+    Children::choose(2);
+    LevelProgress::storeLevel(1, 4);
+    Children::choose(0);
+    LevelProgress::storeLevel(1, 5);
+    fs::remove_all(data() + "children/1");
+    { std::ofstream(data() + "children/1") << "not a folder"; }
+    testing::internal::CaptureStderr();
+    restartApp();
+    Children::choose(1);
+    EXPECT_EQ(LevelProgress::level(1), 1);
+    LevelProgress::storeLevel(1, 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("children/1 was not a folder"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_directory(data() + "children/1"));
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(data() + "children"))
+        kept |= e.path().filename().string().rfind("1.damaged-", 0) == 0;
+    EXPECT_TRUE(kept) << "the damaged one is kept aside";
+    Children::choose(2);
+    EXPECT_EQ(LevelProgress::level(1), 4);
+    Children::choose(0);
+    EXPECT_EQ(LevelProgress::level(1), 5);
+}
