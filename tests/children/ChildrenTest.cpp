@@ -8,7 +8,9 @@
 
 #include "app/Children.h"
 #include "app/LevelProgress.h"
+#include "menu/ChildChooser.h"
 #include "menu/FangChenMiSetSence.h"
+#include "menu/MenuSence.h"
 #include "report/ActivityLog.h"
 #include "report/ChildData.h"
 #include "report/ParentReportSence.h"
@@ -212,4 +214,54 @@ TEST_F(ChildrenFixture, ADamagedChildFolderIsSetAsideAndOnlyThatChildStartsAfres
     EXPECT_EQ(LevelProgress::level(1), 4);
     Children::choose(0);
     EXPECT_EQ(LevelProgress::level(1), 5);
+}
+
+TEST_F(ChildrenFixture, WhoIsPlayingIsAskedAfterConsentWithTwoChildrenAndAgainFromTheChildsFace) {
+    REQUIRE_ART();
+    // One named child: the menu is today's menu.
+    ASSERT_EQ(Children::add("Mia", 0), 0);
+    restartApp();
+    driver().advance(1.0);
+    EXPECT_FALSE(layer<MenuSence>()->isChildChooserShown());
+    const eng::Sprite* face = layer<MenuSence>()->getChildButton();
+    EXPECT_TRUE(!face || !face->isVisible());
+
+    // Two children on a first start: the consent dialog comes first, then the question.
+    ASSERT_EQ(Children::add("小明", 4), 1);
+    setInt("appUseTime_new", 0);
+    restartApp(false);
+    ASSERT_TRUE(runUntilScreen("MenuSence"));
+    driver().advance(2.0);
+    MenuSence* menu = layer<MenuSence>();
+    ASSERT_TRUE(menu->isFirstStartShown());
+    EXPECT_FALSE(menu->isChildChooserShown());
+    driver().tap(63, 11);  // agree
+    driver().advance(0.5);
+    ASSERT_TRUE(menu->isChildChooserShown());
+    ChildChooser* chooser = menu->getChildChooser();
+    ASSERT_EQ(chooser->cardCount(), 2u);
+    driver().tap(50, 30);  // beside the cards: nothing happens, the menu under it neither
+    driver().advance(0.5);
+    EXPECT_TRUE(menu->isChildChooserShown());
+    EXPECT_EQ(driver().screenName(), "MenuSence");
+
+    tapNode(chooser->card(1));
+    driver().advance(0.5);
+    EXPECT_FALSE(menu->isChildChooserShown());
+    EXPECT_TRUE(Children::isChosen());
+    EXPECT_EQ(Children::current(), 1);
+    ASSERT_NE(menu->getChildButton(), nullptr);
+    EXPECT_TRUE(menu->getChildButton()->isVisible());
+
+    // Back from the game list the child stays chosen; the face asks again.
+    ASSERT_TRUE(show(MenuSence::createScene()));
+    menu = layer<MenuSence>();
+    driver().advance(0.5);
+    EXPECT_FALSE(menu->isChildChooserShown());
+    tapNode(menu->getChildButton());
+    driver().advance(0.2);
+    ASSERT_TRUE(menu->isChildChooserShown());
+    tapNode(menu->getChildChooser()->card(0));
+    driver().advance(0.2);
+    EXPECT_EQ(Children::current(), 0);
 }

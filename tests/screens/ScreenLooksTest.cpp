@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Children.h"
 #include "ScreenImage.h"
 #include "app/Routes.h"
 #include "catalogue/GateSence.h"
@@ -75,6 +76,8 @@ public:
     using AppFixture::driver;
     using AppFixture::runUntilScreen;
     using AppFixture::show;
+    using AppFixture::restartApp;
+    using AppFixture::layer;
     void showFor(eng::Scene* scene, double settleSeconds = 2.0) {
         ASSERT_TRUE(show(scene));
         driver().advance(settleSeconds);
@@ -169,6 +172,22 @@ const Look kLooks[] = {
          ASSERT_EQ(t.driver().screenName(), "LoadingSence");
      }},
     {"menu", [](ScreenLooks& t) { t.driver().advance(4.0); }},
+    // Three children share the device: who is playing is asked over the menu.
+    {"who_plays",
+     [](ScreenLooks& t) {
+         for (const char* name : {"Mia", "小明", "Leo"}) Children::add(name, int(Children::all().size()));
+         t.restartApp(true);
+         t.driver().advance(4.0);
+     }},
+    // A sixth child makes two rows; the chosen one's face then stands in the menu.
+    {"menu_child",
+     [](ScreenLooks& t) {
+         for (const char* name : {"Mia", "小明", "Leo", "Ada", "Noa", "Kai"}) Children::add(name, int(Children::all().size()));
+         t.restartApp(true);
+         t.driver().advance(1.0);
+         t.driver().tapAt(t.driver().worldCenterOf(t.layer<MenuSence>()->getChildChooser()->card(4)));
+         t.driver().advance(3.0);
+     }},
     {"playtime_settings", [](ScreenLooks& t) { t.showFor(FangChenMiSetSence::createScene()); }},
     {"parent_report",
      [](ScreenLooks& t) {
