@@ -14,6 +14,7 @@
 #include "catalogue/Catalogue.h"
 #include "engine/core/RenderTexture.h"
 #include "report/ActivityLog.h"
+#include "report/ChildrenPanel.h"
 #include "report/ReportPictures.h"
 #include "writing/SqliteManager.h"
 
@@ -89,6 +90,7 @@ bool ParentReportSence::init() {
     buildLanguageSwitch();
 
     savedLabel = addLabel("", 28, 50, 3, kInk, 0.5f, 3);
+    if ((children = ChildrenPanel::create(*this))) addChild(children, 10);
 
     registerTouchAndKeys();
     return true;
@@ -281,6 +283,7 @@ void ParentReportSence::buildLanguageSwitch() {
 void ParentReportSence::chooseLanguage(const std::string& lang) {
     if (lang == Language::current()) return;
     leaving = true;
+    ChildrenPanel::pageLeft();
     playButtonSound();
     Language::choose(lang);
     goTo(Routes::parentReport(), SceneTransition::Fade, 0.5f);
@@ -322,6 +325,7 @@ void ParentReportSence::saveAsPicture() {
 bool ParentReportSence::onTouchBegan(Touch* touch, Event*) {
     if (leaving) return true;
     const Vec2 p = touch->getLocation();
+    if (children && children->touchBegan(p)) return true;
     if (hit(backBtn, p)) {
         keyback();
     } else if (hit(langZh, p)) {

@@ -8,6 +8,8 @@
 
 #include "app/SenceBase.h"
 
+class ChildrenPanel;
+
 class ParentReportSence : public SenceBase {
 public:
     static eng::Scene* createScene();
@@ -30,6 +32,7 @@ public:
     eng::Label* getSavedLabel() const { return savedLabel; }
     eng::Sprite* getLanguageButton(const std::string& lang) const { return lang == "en" ? langEn : langZh; }
     const std::string& savedPath() const { return savedPath_; }
+    ChildrenPanel* getChildrenPanel() const { return children; }
 
 private:
     void buildPlayTime();
@@ -51,4 +54,5 @@ private:
     int64_t weekSeconds_ = 0;
     std::string savedPath_;
     bool leaving = false;
+    ChildrenPanel* children = nullptr;  // whose page it is, and the parent's list of children
 };

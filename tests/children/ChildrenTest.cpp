@@ -13,6 +13,7 @@
 #include "menu/MenuSence.h"
 #include "report/ActivityLog.h"
 #include "report/ChildData.h"
+#include "report/ChildrenPanel.h"
 #include "report/ParentReportSence.h"
 #include "tests/games_frame/FrameTestSupport.h"
 #include "writing/GameSence10.h"
@@ -264,4 +265,74 @@ TEST_F(ChildrenFixture, WhoIsPlayingIsAskedAfterConsentWithTwoChildrenAndAgainFr
     tapNode(menu->getChildChooser()->card(0));
     driver().advance(0.2);
     EXPECT_EQ(Children::current(), 0);
+}
+
+TEST_F(ChildrenFixture, TheParentAddsRenamesRepicturesAndRemovesChildrenOnTheParentsPage) {
+    REQUIRE_ART();
+    winFirstLevelOfGame1();
+    ParentReportSence* page = openPage();
+    ASSERT_NE(page, nullptr);
+    ChildrenPanel* panel = page->getChildrenPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getSwitchButton(), nullptr) << "one child: nothing to switch";
+    tapNode(panel->getOpenButton());
+    ASSERT_TRUE(panel->isManagerShown());
+
+    auto typeAndTap = [&](const std::string& name, const eng::Node* button) {
+        tapNode(panel->getNameBox());
+        panel->getNameBox()->setText("");
+        driver().type(name);
+        tapNode(button);
+    };
+    const std::string key = eng::Configuration::getInstance()->getString("child_name_empty");
+    typeAndTap("   ", panel->getAddButton());
+    EXPECT_EQ(panel->getMessage()->getString(), key) << "a kind message, nothing added";
+    EXPECT_TRUE(Children::all().empty());
+    typeAndTap("Mia", panel->getAddButton());
+    typeAndTap("小明", panel->getAddButton());
+    typeAndTap("mia", panel->getAddButton());
+    EXPECT_EQ(panel->getMessage()->getString(), eng::Configuration::getInstance()->getString("child_name_taken"));
+    ASSERT_EQ(panel->rows().size(), 2u);
+    EXPECT_EQ(panel->rows()[0].folder, 0) << "the first name names the child who already played";
+
+    typeAndTap("Leo", panel->rows()[1].rename);
+    EXPECT_EQ(Children::find(1)->name, "Leo");
+    const int before = Children::find(1)->picture;
+    tapNode(panel->rows()[1].face);
+    EXPECT_EQ(Children::find(1)->picture, (before + 1) % Children::kPictures);
+
+    // The younger child gets a tracing of their own, then is removed after the question.
+    Children::choose(1);
+    traceOneDigit();
+    Children::choose(0);
+    page = openPage();
+    panel = page->getChildrenPanel();
+    ASSERT_NE(panel->getSwitchButton(), nullptr);
+    EXPECT_EQ(page->getTracingList()->getItems().size(), 0u) << "Mia's page";
+    tapNode(panel->getSwitchButton());
+    settle();
+    page = layer<ParentReportSence>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Children::current(), 1);
+    EXPECT_EQ(page->getTracingList()->getItems().size(), 1u) << "Leo's page";
+    EXPECT_EQ(ActivityLog::get().gameFacts(0)[1].highestLevel, 0) << "Leo won nothing";
+
+    panel = page->getChildrenPanel();
+    tapNode(panel->getOpenButton());
+    tapNode(panel->rows()[1].remove);
+    ASSERT_TRUE(panel->isConfirmShown());
+    EXPECT_NE(panel->getConfirmText()->getString().find("Leo"), std::string::npos) << "the question names the child";
+    tapNode(panel->getKeepButton());
+    EXPECT_FALSE(panel->isConfirmShown());
+    EXPECT_TRUE(fs::exists(data() + "children/1/user_record.db3"));
+    tapNode(panel->rows()[1].remove);
+    tapNode(panel->getConfirmButton());
+    EXPECT_FALSE(fs::exists(data() + "children/1"));
+    EXPECT_EQ(Children::all().size(), 1u);
+
+    // Leaving the page, the child who played before plays on, with their progress.
+    driver().back();
+    ASSERT_TRUE(runUntilScreen("FangChenMiSetSence", 3.0));
+    EXPECT_EQ(Children::current(), 0);
+    EXPECT_EQ(LevelProgress::level(1), 2);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Children.h"
+#include "report/ChildrenPanel.h"
 #include "ScreenImage.h"
 #include "app/Routes.h"
 #include "catalogue/GateSence.h"
@@ -193,6 +194,23 @@ const Look kLooks[] = {
      [](ScreenLooks& t) {
          t.saveOneExercise();
          t.showFor(ParentReportSence::createScene());
+     }},
+    // The parent's list of children, and the question before one is removed.
+    {"children_manager",
+     [](ScreenLooks& t) {
+         for (const char* name : {"Mia", "小明", "Leo"}) Children::add(name, int(Children::all().size()));
+         t.showFor(ParentReportSence::createScene());
+         t.layer<ParentReportSence>()->getChildrenPanel()->openManager();
+         t.driver().advance(0.5);
+     }},
+    {"children_remove_confirm",
+     [](ScreenLooks& t) {
+         for (const char* name : {"Mia", "小明"}) Children::add(name, int(Children::all().size()));
+         t.showFor(ParentReportSence::createScene());
+         ChildrenPanel* panel = t.layer<ParentReportSence>()->getChildrenPanel();
+         panel->openManager();
+         panel->askRemove(1);
+         t.driver().advance(0.5);
      }},
     {"gamelist", [](ScreenLooks& t) { t.showFor(GateSence::createScene(1)); }},
     {"game1_fruit", [](ScreenLooks& t) { t.showFor(GameSence1::createScene(1, true)); }},
