@@ -11,11 +11,13 @@
 #include "menu/ChildChooser.h"
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"
+#include "personal/CheHuiYszcSence.h"
 #include "report/ActivityLog.h"
 #include "report/ChildData.h"
 #include "report/ChildrenPanel.h"
 #include "report/ParentReportSence.h"
 #include "tests/games_frame/FrameTestSupport.h"
+#include "tests/packaging/Shell.h"
 #include "writing/GameSence10.h"
 #include "writing/GameSence10Write.h"
 #include "writing/SqliteManager.h"
@@ -335,4 +337,72 @@ TEST_F(ChildrenFixture, TheParentAddsRenamesRepicturesAndRemovesChildrenOnThePar
     ASSERT_TRUE(runUntilScreen("FangChenMiSetSence", 3.0));
     EXPECT_EQ(Children::current(), 0);
     EXPECT_EQ(LevelProgress::level(1), 2);
+}
+
+TEST_F(ChildrenFixture, AWithdrawalDeletesEveryChildsLogAndKeepsTheProfiles) {
+    ASSERT_EQ(Children::add("Mia", 0), 0);
+    ASSERT_EQ(Children::add("Leo", 1), 1);
+    ASSERT_EQ(Children::add("Ada", 2), 2);
+    for (int folder : {1, 2, 0}) {
+        Children::choose(folder);
+        ActivityLog::get().gameEntered(1);
+        ASSERT_TRUE(ActivityLog::get().flush());
+    }
+    for (const char* f : {"activity.db3", "children/1/activity.db3", "children/2/activity.db3"})
+        ASSERT_TRUE(fs::exists(data() + f)) << f;
+    ASSERT_TRUE(show(CheHuiYszcSence::createScene()));
+    driver().advance(0.1);
+    tapNode(layer<CheHuiYszcSence>()->getConfirmButton());
+    driver().advance(0.5);
+    for (const char* f : {"activity.db3", "children/1/activity.db3", "children/2/activity.db3"})
+        EXPECT_FALSE(fs::exists(data() + f)) << f;
+    EXPECT_EQ(Children::all().size(), 3u) << "the names stay, on this device only";
+    for (const auto& e : driver().takeLog())
+        if (e.category == "http") EXPECT_EQ(e.what.find("Leo"), std::string::npos) << "no name is ever sent";
+}
+
+// The program itself: --child starts as that child and --print-store shows their values.
+TEST(ChildOption, StartsAsTheNamedChildAndPrintsTheirValuesBesideTheDevices) {
+    TempFolder dir("children-option");
+    const std::string bin = quoted(PLUMTALLY_BINARY), data = " --data-dir " + quoted(dir.path);
+    const fs::path steps = dir.path / "steps.txt";
+    { std::ofstream(steps) << "set int finishGateId_game302 4\n"; }  // the step writes the device's store
+    for (const char* child : {"Mia", "小明"})
+        ASSERT_EQ(shell(bin + " --headless --play " + quoted(steps) + data + " --child " + child).status, 0) << child;
+    ASSERT_TRUE(fs::is_directory(dir.path / "children/1"));
+    {
+        std::ofstream(dir.path / "children/1/UserDefault.xml")
+            << "<userDefault><int key=\"finishGateId_game302\">1</int></userDefault>";
+    }
+    const ShellResult second = shell(bin + " --print-store" + data + " --child 小明");
+    EXPECT_EQ(second.status, 0);
+    EXPECT_NE(second.output.find("finishGateId_game302=4\n"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("\nchild.finishGateId_game302=1\n"), std::string::npos) << second.output;
+    const ShellResult first = shell(bin + " --print-store" + data + " --child mia");
+    EXPECT_EQ(first.output.find("child."), std::string::npos) << "the first child's values are the device's";
+    EXPECT_NE(first.output.find("finishGateId_game302=4"), std::string::npos) << first.output;
+    EXPECT_EQ(shell(bin + " --print-store" + data + " --child nobody").output.find("child."), std::string::npos)
+        << "printing makes no child";
+    EXPECT_FALSE(fs::exists(dir.path / "children/2"));
+    EXPECT_EQ(shell(bin + " --print-store" + data + " --child").status, 2);
+}
+
+// A device whose parent never named a child: a whole session through the program leaves
+// the files a build without children left, byte for byte (the store's text below was
+// written by such a build after the same steps), and nothing else.
+TEST(ChildOption, ASessionOnADeviceWithOneChildLeavesTodaysFiles) {
+    TempFolder dir("one-child");
+    const ShellResult run = shell(quoted(PLUMTALLY_BINARY) + " --headless --play " +
+                                  quoted(fs::path(PLUMTALLY_SOURCE_DIR) / "tests/children/one_child_session.txt") +
+                                  " --data-dir " + quoted(dir.path));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("GameSence2"), std::string::npos) << "the session played a game: " << run.output;
+    EXPECT_EQ(filesUnder(dir.path.string()),
+              (std::set<std::string>{"UserDefault.xml", "activity.db3", "host_reports.log", "plumtally.lock"}));
+    std::ifstream in(dir.path / "UserDefault.xml", std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored,
+              "<?xml version=\"1.0\"?>\n<userDefault>\n  <int key=\"appUseTime_new\">2</int>\n"
+              "  <int key=\"game2_need_visit_gateid\">1</int>\n  <bool key=\"isBaseMode\">false</bool>\n"
+              "  <int key=\"savedItemNo\">2</int>\n  <string key=\"user_id\">1767225600</string>\n</userDefault>\n");
 }
