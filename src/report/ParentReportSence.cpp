@@ -283,7 +283,6 @@ void ParentReportSence::buildLanguageSwitch() {
 void ParentReportSence::chooseLanguage(const std::string& lang) {
     if (lang == Language::current()) return;
     leaving = true;
-    ChildrenPanel::pageLeft();
     playButtonSound();
     Language::choose(lang);
     goTo(Routes::parentReport(), SceneTransition::Fade, 0.5f);
@@ -342,6 +341,7 @@ bool ParentReportSence::onTouchBegan(Touch* touch, Event*) {
 void ParentReportSence::keyback() {
     if (leaving) return;
     leaving = true;
+    ChildrenPanel::pageLeft();
     playButtonSound();
     goTo(Routes::playTimeSettings(), SceneTransition::Fade);
 }

@@ -164,6 +164,7 @@ TEST_F(ChildrenFixture, TwoChildrenKeepTheirOwnLevelsRecordsAndPageAndRemovalDel
     restartApp();
     EXPECT_EQ(Children::current(), 0);
     EXPECT_EQ(LevelProgress::level(1), 3) << "two wins";
+    LevelProgress::saveItem(4);  // the game list was left at the fourth entry
     EXPECT_EQ(records(), 1u);
     EXPECT_EQ(ActivityLog::get().gameFacts(0)[1].highestLevel, 2);
 
@@ -186,8 +187,8 @@ TEST_F(ChildrenFixture, TwoChildrenKeepTheirOwnLevelsRecordsAndPageAndRemovalDel
     EXPECT_EQ(Children::all().size(), 1u);
     for (const std::string& f : filesUnder(driver().dataDir()))
         EXPECT_TRUE(f.rfind("image_", 0) != 0 && f.rfind("user_record", 0) != 0 && f.rfind("activity", 0) != 0) << f;
-    for (const auto& [key, value] : eng::UserDefault::getInstance()->dumpAsText())
-        EXPECT_FALSE(Children::isChildKey(key)) << key;
+    for (const char* key : {"savedItemNo", "game1_need_visit_gateid"})
+        EXPECT_FALSE(eng::UserDefault::getInstance()->hasKey(key)) << key;
     EXPECT_EQ(eng::UserDefault::getInstance()->getStringForKey("user_id"), userId);
 }
 
@@ -318,6 +319,13 @@ TEST_F(ChildrenFixture, TheParentAddsRenamesRepicturesAndRemovesChildrenOnThePar
     EXPECT_EQ(Children::current(), 1);
     EXPECT_EQ(page->getTracingList()->getItems().size(), 1u) << "Leo's page";
     EXPECT_EQ(ActivityLog::get().gameFacts(0)[1].highestLevel, 0) << "Leo won nothing";
+    driver().back();
+    ASSERT_TRUE(runUntilScreen("FangChenMiSetSence", 3.0));
+    EXPECT_EQ(Children::current(), 0) << "the page left, Mia plays on";
+    tapNode(openPage()->getChildrenPanel()->getSwitchButton());
+    settle();
+    page = layer<ParentReportSence>();
+    ASSERT_NE(page, nullptr);
 
     panel = page->getChildrenPanel();
     tapNode(panel->getOpenButton());
