@@ -105,6 +105,10 @@ int nextFolder() {
 
 }  // namespace
 
+std::string faceFile(int picture) {
+    return "child_face" + std::to_string(std::clamp(picture, 0, kPictures - 1)) + ".png";
+}
+
 const char* refusalTextKey(Refusal why) {
     switch (why) {
         case Refusal::None: return "";

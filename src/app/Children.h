@@ -26,6 +26,8 @@ constexpr int kMaxNameLength = 12;  // characters, not bytes: a Chinese name cou
 constexpr int kPictures = 6;
 
 enum class Refusal { None, Empty, TooLong, Unusable, Taken, Full, Unknown };
+// The picture of a child's face in the asset pack ("child_face<n>.png").
+std::string faceFile(int picture);
 // The text key of the kind message for a refused name ("" for None).
 const char* refusalTextKey(Refusal why);
 

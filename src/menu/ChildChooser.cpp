@@ -6,10 +6,6 @@
 
 using namespace eng;
 
-std::string ChildChooser::faceFile(int picture) {
-    return "child_face" + std::to_string(std::clamp(picture, 0, Children::kPictures - 1)) + ".png";
-}
-
 ChildChooser* ChildChooser::create(const SenceBase& screen, std::function<void(int)> chosen) {
     ChildChooser* chooser = createAndInit<ChildChooser>();
     if (!chooser) return nullptr;
@@ -48,7 +44,7 @@ void ChildChooser::show() {
         const int inRow = std::min(perRow, n - row * perRow);
         const float x = 50 + (col - (inRow - 1) / 2.0f) * (rows == 1 ? 30.0f : 24.0f);
         const float y = rowY[rows - 1][row];
-        ui::Button* card = ui::Button::create(faceFile(children[i].picture));
+        ui::Button* card = ui::Button::create(Children::faceFile(children[i].picture));
         if (!card) continue;
         card->setPosition(SenceBase::dialogPct(x, y));
         card->setScale(scale);

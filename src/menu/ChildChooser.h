@@ -22,9 +22,6 @@ public:
     eng::ui::Button* card(size_t n) const { return n < cards.size() ? cards[n] : nullptr; }
     size_t cardCount() const { return cards.size(); }
 
-    // The picture file of a child's face ("child_face<n>.png").
-    static std::string faceFile(int picture);
-
 private:
     const SenceBase* screen = nullptr;
     std::function<void(int)> chosen;

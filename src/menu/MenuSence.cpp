@@ -316,7 +316,7 @@ void MenuSence::showChosenChild() {
         return;
     }
     if (childBtn) childBtn->removeFromParent();
-    childBtn = addSprite(ChildChooser::faceFile(child->picture), 22, 89, 0.34f, 3);
+    childBtn = addSprite(Children::faceFile(child->picture), 22, 89, 0.34f, 3);
 }
 
 void MenuSence::consentDecided() {

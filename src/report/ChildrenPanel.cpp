@@ -15,8 +15,6 @@ const Color4B kWarn(200, 40, 60, 255);
 constexpr int kPanelZ = 20;
 // The child who was playing when the page opened; -1 while the page shows that child.
 int playingBefore = -1;
-
-std::string faceFile(int picture) { return "child_face" + std::to_string(picture) + ".png"; }
 }  // namespace
 
 ChildrenPanel* ChildrenPanel::create(const SenceBase& page) {
@@ -68,7 +66,7 @@ void ChildrenPanel::buildSwitch() {
     if (children.size() < 2) return;
     const auto shown = Children::find(Children::current());
     if (!shown) return;
-    switchBtn = sprite(this, faceFile(shown->picture), 79, 91, 0.2f);
+    switchBtn = sprite(this, Children::faceFile(shown->picture), 79, 91, 0.2f);
     if (Label* name = label(this, shown->name, 32, 73, 91, kInk)) name->setAnchorPoint(Vec2(1, 0.5f));
 }
 
@@ -119,7 +117,7 @@ void ChildrenPanel::refreshRows() {
     for (size_t i = 0; i < children.size(); ++i) {
         const Child& c = children[i];
         const float y = 77 - float(i) * 9.5f;
-        Row row{c.folder, sprite(rowsNode, faceFile(c.picture), 14, y, 0.17f), nullptr, nullptr, nullptr};
+        Row row{c.folder, sprite(rowsNode, Children::faceFile(c.picture), 14, y, 0.17f), nullptr, nullptr, nullptr};
         row.name = label(rowsNode, c.name, 34, 20, y, kInk);
         if (row.name) row.name->setAnchorPoint(Vec2(0, 0.5f));
         row.rename = textButton(rowsNode, "children_btn.png", "children_rename", 62, y);

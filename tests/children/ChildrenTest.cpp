@@ -12,6 +12,8 @@
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"
 #include "personal/CheHuiYszcSence.h"
+#include "personal/DelAccountSence.h"
+#include "personal/FormSence.h"
 #include "report/ActivityLog.h"
 #include "report/ChildData.h"
 #include "report/ChildrenPanel.h"
@@ -47,19 +49,6 @@ protected:
         winLevel();
         driver().advance(3.5);
         settle();
-    }
-    void traceOneDigit() {
-        ASSERT_TRUE(show(GameSence10::createScene()));
-        ASSERT_TRUE(show(GameSence10Write::createScene()));
-        GameSence10Write* w = layer<GameSence10Write>();
-        const eng::Rect pad = w->getWritingPad()->getBoundingBox();
-        const eng::Vec2 a(pad.getMidX() - 30, pad.getMidY()), b(pad.getMidX() + 30, pad.getMidY() + 20);
-        driver().touchDown(a);
-        driver().touchMove(b);
-        driver().frame();
-        driver().touchUp(b);
-        tapNode(w->getSaveButton());
-        driver().advance(2.0);
     }
     ParentReportSence* openPage() {
         if (!show(FangChenMiSetSence::createScene())) return nullptr;
@@ -347,10 +336,22 @@ TEST_F(ChildrenFixture, TheParentAddsRenamesRepicturesAndRemovesChildrenOnThePar
     EXPECT_EQ(LevelProgress::level(1), 2);
 }
 
-TEST_F(ChildrenFixture, AWithdrawalDeletesEveryChildsLogAndKeepsTheProfiles) {
+TEST_F(ChildrenFixture, AccountDeletionAndWithdrawalReachEveryChildsLogAndKeepTheProfiles) {
     ASSERT_EQ(Children::add("Mia", 0), 0);
     ASSERT_EQ(Children::add("Leo", 1), 1);
     ASSERT_EQ(Children::add("Ada", 2), 2);
+    for (int folder : {1, 2, 0}) {
+        Children::choose(folder);
+        ActivityLog::get().gameEntered(1);
+        ASSERT_TRUE(ActivityLog::get().flush());
+    }
+    // The account deletion clears the log of every child, as its notice says.
+    ASSERT_TRUE(show(DelAccountSence::createScene()));
+    driver().advance(0.1);
+    tapNode(layer<FormSence>()->getCommitButton());
+    driver().advance(0.5);
+    for (const char* f : {"children/1/activity.db3", "children/2/activity.db3"}) EXPECT_FALSE(fs::exists(data() + f)) << f;
+    EXPECT_TRUE(ActivityLog::get().eventsSince(0).empty());
     for (int folder : {1, 2, 0}) {
         Children::choose(folder);
         ActivityLog::get().gameEntered(1);
