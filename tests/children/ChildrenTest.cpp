@@ -415,3 +415,25 @@ TEST(ChildOption, ASessionOnADeviceWithOneChildLeavesTodaysFiles) {
               "  <int key=\"game2_need_visit_gateid\">1</int>\n  <bool key=\"isBaseMode\">false</bool>\n"
               "  <int key=\"savedItemNo\">2</int>\n  <string key=\"user_id\">1767225600</string>\n</userDefault>\n");
 }
+
+TEST_F(ChildrenFixture, ADamagedListOfChildrenIsSetAsideAndNoNewChildInheritsAnOldFolder) {
+    ASSERT_EQ(Children::add("Mia", 0), 0);
+    ASSERT_EQ(Children::add("Leo", 1), 1);
+    Children::choose(1);
+    LevelProgress::storeLevel(1, 4);
+    { std::ofstream(data() + "children.xml") << "<userDefault><int key="; }
+    testing::internal::CaptureStderr();
+    restartApp();
+    EXPECT_TRUE(Children::all().empty());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("children.xml"), std::string::npos) << err;
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(data()))
+        kept |= e.path().filename().string().rfind("children.xml.corrupt-", 0) == 0;
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(Children::add("Ada", 0), 0) << "the data in the data folder are the first child's";
+    const int next = Children::add("Noa", 0);
+    EXPECT_GT(next, 1) << "Leo's folder is still there and stays his";
+    Children::choose(next);
+    EXPECT_EQ(LevelProgress::level(1), 1);
+}
