@@ -191,6 +191,7 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
         // Loading the store may tidy the folder (a leftover temp, a damaged file set aside).
         if (!claimDataFolder(info, lock)) return 1;
         for (auto& [k, v] : UserDefault::getInstance()->dumpAsText()) std::printf("%s=%s\n", k.c_str(), v.c_str());
+        if (info.printMoreStore) info.printMoreStore();
         return 0;
     }
 

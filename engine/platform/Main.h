@@ -21,6 +21,8 @@ struct ProgramInfo {
     std::vector<std::string> languages;  // what --lang accepts, the app's default first
     std::string languageVariable;        // the environment variable that names a language
     std::string assetsVariable;          // the environment variable that names the pack's folder
+    // Prints what the app keeps beside the key-value store, after it (--print-store).
+    std::function<void()> printMoreStore = nullptr;
 };
 
 int runProgram(int argc, char** argv, const ProgramInfo& info,

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/Children.h"
 #include "app/GameUtil.h"
 #include "app/Language.h"
 #include "app/Routes.h"
@@ -29,6 +30,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     eng::HostBridge::describeHost(consentHost());  // the host the consent report speaks to
     Language::applyAtLaunch();  // the search paths and the text table of the chosen language
+    // Whose progress this run reads and writes, before anything of it is touched.
+    Children::startRun();
     // Before anything is logged or sent: a withdrawal cut short is finished first.
     withdrawal::finishIfCutShort();
     ActivityLog::get().begin();

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "app/Children.h"
 #include "report/ActivityLog.h"
 #include "engine/Engine.h"
-
-using eng::UserDefault;
 
 namespace LevelProgress {
 
@@ -45,8 +44,8 @@ int pageOfNextLevel(int finishedCount, int perPage, int levels) {
     return std::max(finishedCount, 0) / perPage + 1;
 }
 
-int stored(const std::string& key, int fallback) { return UserDefault::getInstance()->getIntegerForKey(key, fallback); }
+int stored(const std::string& key, int fallback) { return Children::store()->getIntegerForKey(key, fallback); }
 
-void store(const std::string& key, int value) { UserDefault::getInstance()->setIntegerForKey(key, value); }
+void store(const std::string& key, int value) { Children::store()->setIntegerForKey(key, value); }
 
 }  // namespace LevelProgress

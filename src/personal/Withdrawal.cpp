@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "app/Children.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "personal/Outbox.h"
@@ -34,9 +35,16 @@ bool begin() {
     return ok;
 }
 
+// Every child's log goes: the open one of the child playing, and the others' files.
+int removeEveryActivityLog() {
+    int left = ActivityLog::get().removeFiles();
+    for (const Child& child : Children::all())
+        if (child.folder != Children::current()) left += ActivityLog::removeFilesIn(Children::folderPath(child.folder));
+    return left;
+}
+
 void finish() {
-    const int left = Outbox::get().dropConsentedRequests() + ActivityLog::get().removeFiles() +
-                     ReportPictures::removeAll();
+    const int left = Outbox::get().dropConsentedRequests() + removeEveryActivityLog() + ReportPictures::removeAll();
     if (left) {
         std::fprintf(stderr, "withdrawal: %d files could not be deleted; tried again at the next start\n", left);
         return;  // the marker stays

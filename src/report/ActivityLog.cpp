@@ -1,3 +1,4 @@
+#include "app/Children.h"
 #include "report/ActivityLog.h"
 
 #include <sqlite3.h>
@@ -53,7 +54,7 @@ ActivityLog& ActivityLog::get() {
     return log;
 }
 
-std::string ActivityLog::databasePath() { return eng::FileUtils::getInstance()->getWritablePath() + "activity.db3"; }
+std::string ActivityLog::databasePath() { return Children::currentFolder() + "activity.db3"; }
 
 int64_t ActivityLog::now() {
     eng::Clock* clock = eng::Director::getInstance()->getClock();
@@ -62,8 +63,10 @@ int64_t ActivityLog::now() {
 }
 
 bool ActivityLog::open() {
-    if (db_) return true;
     const std::string path = databasePath();
+    // Another child now plays: that child's own log is the one to open.
+    if (db_ && path != openPath_) close();
+    if (db_) return true;
     int rc = SQLITE_OK;
     sqlite3* handle = openChecked(path, &rc);
     if (!handle && (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) && eng::FileUtils::getInstance()->isFileExist(path)) {
@@ -108,6 +111,7 @@ bool ActivityLog::open() {
     exec(handle, "pragma journal_mode = wal");
     exec(handle, "pragma synchronous = normal");
     db_ = handle;
+    openPath_ = path;
     return true;
 }
 
@@ -211,6 +215,9 @@ void ActivityLog::clearAll(bool stopLogging) {
     pending_.clear();
     openEntry_ = 0;
     if (open() && !exec(db_, "delete from activity")) std::fprintf(stderr, "activity log: cannot clear: %s\n", sqlite3_errmsg(db_));
+    // The other children's logs hold nothing this one's does not: they simply go.
+    for (const Child& child : Children::all())
+        if (child.folder != Children::current()) removeFilesIn(Children::folderPath(child.folder));
     if (stopLogging) stopped_ = true;
 }
 
@@ -219,7 +226,12 @@ int ActivityLog::removeFiles() {
     close();
     pending_.clear();
     openEntry_ = 0;
-    const fs::path db = databasePath();
+    return removeFilesIn(Children::currentFolder());
+}
+
+int ActivityLog::removeFilesIn(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path db = fs::path(folder) / "activity.db3";
     const std::string name = db.filename().string();
     int left = 0;
     std::error_code ec;

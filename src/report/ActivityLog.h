@@ -43,13 +43,16 @@ public:
     int openEntry() const { return openEntry_; }
 
     bool flush();  // writes the batch in one transaction; false (batch kept) on failure
-    // Withdrawal and account deletion: every row and the unwritten batch are dropped.
+    // Withdrawal and account deletion: every row and the unwritten batch are dropped, and
+    // every other child's log with them.
     // After a withdrawal (stopLogging) nothing more is written in this run.
     void clearAll(bool stopLogging);
     // Withdrawal: closes the log and deletes its file, its journal files and every copy of
     // it set aside as damaged ("activity.db3.damaged*"). Returns the files that stay
     // (could not be deleted).
     int removeFiles();
+    // The same for the log of the child whose files are in `folder` (not the one open).
+    static int removeFilesIn(const std::string& folder);
 
     // Everything at or after `since` (UTC seconds), oldest first, the batch included.
     std::vector<Event> eventsSince(int64_t since);
@@ -74,6 +77,7 @@ private:
     static int64_t now();
 
     sqlite3* db_ = nullptr;
+    std::string openPath_;  // the file db_ is open on
     std::vector<Event> pending_;
     int openEntry_ = 0;
     bool stopped_ = false;

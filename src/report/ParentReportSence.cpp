@@ -13,6 +13,7 @@
 #include "catalogue/Catalogue.h"
 #include "engine/core/RenderTexture.h"
 #include "report/ActivityLog.h"
+#include "report/ChildrenPanel.h"
 #include "report/ReportPictures.h"
 #include "report/ReportWords.h"
 #include "report/TracingThumb.h"
@@ -81,6 +82,7 @@ bool ParentReportSence::init() {
     buildLanguageSwitch();
 
     savedLabel = addLabel("", 28, 50, 3, kInk, 0.5f, 3);
+    if ((children = ChildrenPanel::create(*this))) addChild(children, 10);
 
     registerTouchAndKeys();
     return true;
@@ -416,6 +418,7 @@ void ParentReportSence::drawWholePage(RenderTexture* canvas, float extra) {
 bool ParentReportSence::onTouchBegan(Touch* touch, Event*) {
     if (leaving) return true;
     const Vec2 p = touch->getLocation();
+    if (children && children->touchBegan(p)) return true;
     if (hit(backBtn, p)) {
         keyback();
     } else if (hit(langZh, p)) {
@@ -432,6 +435,7 @@ bool ParentReportSence::onTouchBegan(Touch* touch, Event*) {
 void ParentReportSence::keyback() {
     if (leaving) return;
     leaving = true;
+    ChildrenPanel::pageLeft();
     playButtonSound();
     goTo(Routes::playTimeSettings(), SceneTransition::Fade);
 }

@@ -10,6 +10,8 @@
 #include "engine/core/RenderTexture.h"
 #include "report/ReportWords.h"
 
+class ChildrenPanel;
+
 class ParentReportSence : public SenceBase {
 public:
     static eng::Scene* createScene();
@@ -32,6 +34,7 @@ public:
     eng::Label* getSavedLabel() const { return savedLabel; }
     eng::Sprite* getLanguageButton(const std::string& lang) const { return lang == "en" ? langEn : langZh; }
     const std::string& savedPath() const { return savedPath_; }
+    ChildrenPanel* getChildrenPanel() const { return children; }
 
 private:
     void buildPlayTime();
@@ -57,4 +60,5 @@ private:
     int64_t weekSeconds_ = 0;
     std::string savedPath_;
     bool leaving = false;
+    ChildrenPanel* children = nullptr;  // whose page it is, and the parent's list of children
 };

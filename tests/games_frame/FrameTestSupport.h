@@ -13,6 +13,8 @@
 #include "games/game4/GameSence4.h"
 #include "games/game5/GameSence5.h"
 #include "tests/support/AppFixture.h"
+#include "writing/GameSence10.h"
+#include "writing/GameSence10Write.h"
 
 // Texts of the log entries of one category ("effect", "music") containing `part`.
 inline std::vector<std::string> logged(const std::vector<eng::LoggedEvent>& log, const std::string& category,
@@ -54,6 +56,22 @@ protected:
         if (f && f->isResultShown() && (SenceBase::hit(f->getMainButton(), p) || SenceBase::hit(f->getRetryButton(), p)))
             return;
         tapNode(node);
+    }
+
+    // One digit traced on the writing pad and saved, as a child does it: an exercise
+    // with its first picture.
+    void traceOneDigit() {
+        ASSERT_TRUE(show(GameSence10::createScene()));
+        ASSERT_TRUE(show(GameSence10Write::createScene()));
+        GameSence10Write* w = layer<GameSence10Write>();
+        const eng::Rect pad = w->getWritingPad()->getBoundingBox();
+        const eng::Vec2 a(pad.getMidX() - 30, pad.getMidY()), b(pad.getMidX() + 30, pad.getMidY() + 20);
+        driver().touchDown(a);
+        driver().touchMove(b);
+        driver().frame();
+        driver().touchUp(b);
+        tapNode(w->getSaveButton());
+        driver().advance(2.0);
     }
 
     // Plays the running level to its win through taps, as a child who knows the answer

@@ -84,19 +84,6 @@ protected:
         driver().advance(3.5);
         settle();
     }
-    void traceOneDigit() {
-        ASSERT_TRUE(show(GameSence10::createScene()));
-        ASSERT_TRUE(show(GameSence10Write::createScene()));
-        GameSence10Write* w = layer<GameSence10Write>();
-        const eng::Rect pad = w->getWritingPad()->getBoundingBox();
-        const eng::Vec2 a(pad.getMidX() - 30, pad.getMidY()), b(pad.getMidX() + 30, pad.getMidY() + 20);
-        driver().touchDown(a);
-        driver().touchMove(b);
-        driver().frame();
-        driver().touchUp(b);
-        tapNode(w->getSaveButton());
-        driver().advance(2.0);
-    }
 };
 
 TEST(ActivityDays, VisitsAreSplitIntoLocalDaysAndAKilledRunEndsAtItsLastEvent) {

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "ReferenceCheck.h"
+#include "app/Children.h"
+#include "report/ChildrenPanel.h"
 #include "ScreenImage.h"
 #include "app/Routes.h"
 #include "catalogue/GateSence.h"
@@ -79,6 +81,7 @@ public:
     using AppFixture::layer;
     using AppFixture::runUntilScreen;
     using AppFixture::show;
+    using AppFixture::restartApp;
     void showFor(eng::Scene* scene, double settleSeconds = 2.0) {
         ASSERT_TRUE(show(scene));
         driver().advance(settleSeconds);
@@ -156,11 +159,44 @@ const Look kLooks[] = {
     {"parent_gate", overMenu([](MenuSence& m) { m.showParentGateDialog(1); })},
     {"consent_second", overMenu([](MenuSence& m) { m.getConsentDialogs()->showSecond(); })},
     {"basic_mode_notice", overMenu([](MenuSence& m) { m.getConsentDialogs()->showBaseModeNotice(); })},
+    // Three children share the device: who is playing is asked over the menu.
+    {"who_plays",
+     [](ScreenLooks& t) {
+         for (const char* name : {"Mia", "小明", "Leo"}) Children::add(name, int(Children::all().size()));
+         t.restartApp(true);
+         t.driver().advance(4.0);
+     }},
+    // A sixth child makes two rows; the chosen one's face then stands in the menu.
+    {"menu_child",
+     [](ScreenLooks& t) {
+         for (const char* name : {"Mia", "小明", "Leo", "Ada", "Noa", "Kai"}) Children::add(name, int(Children::all().size()));
+         t.restartApp(true);
+         t.driver().advance(1.0);
+         t.driver().tapAt(t.driver().worldCenterOf(t.layer<MenuSence>()->getChildChooser()->card(4)));
+         t.driver().advance(3.0);
+     }},
     {"playtime_settings", [](ScreenLooks& t) { t.showFor(FangChenMiSetSence::createScene()); }},
     {"parent_report",
      [](ScreenLooks& t) {
          t.saveOneExercise();
          t.showFor(ParentReportSence::createScene());
+     }},
+    // The parent's list of children, and the question before one is removed.
+    {"children_manager",
+     [](ScreenLooks& t) {
+         for (const char* name : {"Mia", "小明", "Leo"}) Children::add(name, int(Children::all().size()));
+         t.showFor(ParentReportSence::createScene());
+         t.layer<ParentReportSence>()->getChildrenPanel()->openManager();
+         t.driver().advance(0.5);
+     }},
+    {"children_remove_confirm",
+     [](ScreenLooks& t) {
+         for (const char* name : {"Mia", "小明"}) Children::add(name, int(Children::all().size()));
+         t.showFor(ParentReportSence::createScene());
+         ChildrenPanel* panel = t.layer<ParentReportSence>()->getChildrenPanel();
+         panel->openManager();
+         panel->askRemove(1);
+         t.driver().advance(0.5);
      }},
     {"gamelist", [](ScreenLooks& t) { t.showFor(GateSence::createScene(1)); }},
     {"game1_fruit", [](ScreenLooks& t) { t.showFor(GameSence1::createScene(1, true)); }},

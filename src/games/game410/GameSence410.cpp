@@ -49,7 +49,7 @@ GameSence410::~GameSence410() {
 bool GameSence410::init() {
     if (!SenceBase::init()) return false;
     if (GameUtil::isSoundOpen) playMusic("bgmusic_game410.mp3");
-    UserDefault::getInstance()->setIntegerForKey("itemId_game410", id);
+    LevelProgress::store("itemId_game410", id);
     worldSize = Size(1600 * sx(), 1600 * sy());
 
     addFixed("game410_gamebg.png", 50, 50, 1.0f, -1);
