@@ -165,7 +165,10 @@
       if (!r.ok) throw new Error(`${playFile}: HTTP ${r.status}`);
       FS.writeFile("/play.steps", new Uint8Array(await r.arrayBuffer()));
       show(null);
-      const rc = Module.callMain(["--headless", "--play", "/play.steps", "--assets", "/pack"]);
+      // In Chinese unless the address asks for English, as the desktop's step runs are,
+      // whatever the browser's own language.
+      const lang = params.get("lang") === "en" ? "en" : "zh";
+      const rc = Module.callMain(["--headless", "--play", "/play.steps", "--assets", "/pack", "--lang", lang]);
       console.log(rc === 0 ? "play: done" : `play: failed (${rc})`);
     } catch (e) {
       console.log("play: failed (" + e.message + ")");
