@@ -1,7 +1,8 @@
 // The figures of the parent's page against the days they come from: the week that the
 // total counts begins on Monday, local time, whatever day it is now, and the play-time
 // limit shown is the stored setting + 10 minutes, drawn as a line at the height a day of
-// exactly that much play reaches. Numbers are read out of the labels, not the sentences.
+// exactly that much play reaches, with the tallest of the line and the bars at the top of
+// the chart. Numbers are read out of the labels, not the sentences.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -112,6 +113,16 @@ protected:
         return out;
     }
 
+    float limitLineY() {
+        eng::Texture2D* line = eng::TextureCache::getInstance()->addImage("report_limit_line.png");
+        const std::vector<eng::Node*> found = driver().findNodes([&](eng::Node* n) {
+            auto* s = dynamic_cast<eng::Sprite*>(n);
+            return s && s->getTexture() == line;
+        });
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? 0 : found[0]->getBoundingBox().getMidY();
+    }
+
 private:
     std::string oldZone_;
     bool hadZone_ = false;
@@ -183,7 +194,7 @@ protected:
     ParentPageLimit() : PageOnADay(kThursday8) {}
 };
 
-TEST_F(ParentPageLimit, TheLimitIsTheStoredSettingPlusTenMinutesAndADayOfThatMuchReachesItsLine) {
+TEST_F(ParentPageLimit, TheLimitIsTheStoredSettingPlusTenMinutesAndItsLineScalesTheBars) {
     const struct {
         const char* what;
         bool stored;
@@ -197,25 +208,27 @@ TEST_F(ParentPageLimit, TheLimitIsTheStoredSettingPlusTenMinutesAndADayOfThatMuc
         SCOPED_TRACE(c.what);
         if (c.stored) setInt("user_selectedd_percent", c.setting);
         else eng::UserDefault::getInstance()->deleteValueForKey("user_selectedd_percent");
-        // Yesterday a visit of exactly the limit, today one of twice as long: the tallest
-        // bar sets the scale, so the line stands half way up.
-        ParentReportSence* page = pageAfter({{1, 600, c.minutes}, {0, 10, 2 * c.minutes}});
+
+        // Half the limit today: the line is the top of the chart, the bar half way up.
+        ParentReportSence* page = pageAfter({{0, 10, c.minutes / 2}});
         ASSERT_NE(page, nullptr);
         EXPECT_TRUE(shows(page->getLimitLabel(), c.minutes))
             << "shown: " << (page->getLimitLabel() ? page->getLimitLabel()->getString() : "no label");
+        std::map<int, Bar> shown = bars();
+        ASSERT_EQ(shown.size(), 1u);
+        const float base = shown.at(0).top - shown.at(0).height, chartTop = limitLineY();
+        EXPECT_NEAR(shown.at(0).height, (chartTop - base) * float(c.minutes / 2) / float(c.minutes), 1.0);
 
-        eng::Texture2D* lineTexture = eng::TextureCache::getInstance()->addImage("report_limit_line.png");
-        const std::vector<eng::Node*> lines = driver().findNodes([&](eng::Node* n) {
-            auto* s = dynamic_cast<eng::Sprite*>(n);
-            return s && s->getTexture() == lineTexture;
-        });
-        ASSERT_EQ(lines.size(), 1u);
-        const std::map<int, Bar> shown = bars();
+        // Yesterday exactly the limit, today twice as much: today's bar is the top of the
+        // chart now, and the line stands half way, where yesterday's bar ends.
+        page = pageAfter({{1, 600, c.minutes}, {0, 10, 2 * c.minutes}});
+        ASSERT_NE(page, nullptr);
+        shown = bars();
         ASSERT_EQ(shown.size(), 2u);
-        const float lineY = lines[0]->getBoundingBox().getMidY();
-        const float base = shown.at(0).top - shown.at(0).height;
+        const float lineY = limitLineY();
+        EXPECT_NEAR(shown.at(0).top, chartTop, 1.0) << "the tallest bar stays inside the chart";
         EXPECT_NEAR(shown.at(1).top, lineY, 1.0) << "a day of exactly the limit reaches the line";
-        EXPECT_NEAR(lineY - base, shown.at(0).height / 2, 1.0);
+        EXPECT_NEAR(lineY - base, (chartTop - base) / 2, 1.0);
     }
 }
 
