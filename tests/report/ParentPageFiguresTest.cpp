@@ -1,10 +1,11 @@
 // The figures of the parent's page against the days they come from: the week that the
-// total counts begins on Monday, local time, whatever day it is now, and the play-time
+// total and the levels won this week count begins on Monday, local time, whatever day it is now, and the play-time
 // limit shown is the stored setting + 10 minutes, drawn as a line at the height a day of
 // exactly that much play reaches, with the tallest of the line and the bars at the top of
 // the chart. Numbers are read out of the labels, not the sentences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -77,12 +78,15 @@ protected:
     }
     int64_t now() { return int64_t(driver().options().epochStart + driver().now()); }
 
-    ParentReportSence* pageAfter(const std::vector<Visit>& visits) {
+    // With `wins`, each visit wins levels 8 and 9 of its game as soon as it begins.
+    ParentReportSence* pageAfter(const std::vector<Visit>& visits, bool wins = false) {
         ActivityLog::get().clearAll(false);
         std::vector<ActivityLog::Event> events;
         for (const Visit& v : visits) {
             const int64_t from = localMidnight(now(), v.daysBack) + v.startMinute * 60;
             events.push_back({from, ActivityLog::Kind::GameEnter, 1});
+            if (wins)
+                for (int level : {8, 9}) events.push_back({from, ActivityLog::Kind::LevelWon, 1, level});
             events.push_back({from + v.minutes * 60, ActivityLog::Kind::GameLeave, 1});
         }
         EXPECT_TRUE(ActivityLog::get().insertForTest(events));
@@ -134,6 +138,7 @@ struct WeekCase {
     std::vector<Visit> visits;
     int weekMinutes;
     std::map<int, int> minutesByDaysBack;  // the days that show a bar
+    int winsThisWeek;                       // two a visit, on the first game's row
 };
 
 void PrintTo(const WeekCase& c, std::ostream* os) { *os << c.name; }
@@ -143,12 +148,21 @@ protected:
     ParentPageWeek() : PageOnADay(GetParam().epoch) {}
 };
 
-TEST_P(ParentPageWeek, TheTotalCountsFromMondayAndEachDayWithPlayHasItsBar) {
+TEST_P(ParentPageWeek, TheTotalAndTheWinsCountFromMondayAndEachDayWithPlayHasItsBar) {
     const WeekCase& c = GetParam();
-    ParentReportSence* page = pageAfter(c.visits);
+    ParentReportSence* page = pageAfter(c.visits, true);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(shows(page->getWeekTotalLabel(), c.weekMinutes))
         << "shown: " << (page->getWeekTotalLabel() ? page->getWeekTotalLabel()->getString() : "no label");
+    std::vector<int> rowNumbers;
+    std::string row;
+    for (eng::Node* n : page->getGameList()->getItem(0)->getChildren())
+        if (auto* label = dynamic_cast<eng::Label*>(n)) {
+            row += label->getString() + " | ";
+            for (int k : numbersIn(label->getString())) rowNumbers.push_back(k);
+        }
+    EXPECT_NE(std::find(rowNumbers.begin(), rowNumbers.end(), c.winsThisWeek), rowNumbers.end())
+        << "levels won this week, shown: " << row;
 
     const std::map<int, Bar> shown = bars();
     std::vector<int> days, wanted;
@@ -172,18 +186,21 @@ const WeekCase kWeeks[] = {
      {{7, 600, 20}, {1, 23 * 60 + 50, 20}, {0, 8 * 60, 30}},
      // The visit across Sunday midnight counts its Monday part only; Sunday is last week.
      10 + 30,
-     {{7, 20}, {1, 10}, {0, 40}}},
+     {{7, 20}, {1, 10}, {0, 40}},
+     2},
     {"SundayEvening",
      kThursday8 + 10 * kDay + 13 * kHour,  // Sunday 21:00
      {{7, 20 * 60, 25}, {6, 0, 7}, {1, 600, 45}, {0, 20 * 60, 11}},
      7 + 45 + 11,
-     {{7, 25}, {6, 7}, {1, 45}, {0, 11}}},
+     {{7, 25}, {6, 7}, {1, 45}, {0, 11}},
+     6},
     {"ThursdayMorning",
      kThursday8,
      // Monday's first minutes are Sunday's last in UTC; they count, Sunday's do not.
      {{4, 23 * 60, 30}, {3, 5, 15}, {1, 12 * 60, 9}},
      15 + 9,
-     {{4, 30}, {3, 15}, {1, 9}}},
+     {{4, 30}, {3, 15}, {1, 9}},
+     4},
 };
 
 INSTANTIATE_TEST_SUITE_P(ParentPage, ParentPageWeek, ::testing::ValuesIn(kWeeks),
