@@ -1,8 +1,9 @@
 // The figures of the parent's page against the days they come from: the week that the
-// total and the levels won this week count begins on Monday, local time, whatever day it is now, and the play-time
-// limit shown is the stored setting + 10 minutes, drawn as a line at the height a day of
-// exactly that much play reaches, with the tallest of the line and the bars at the top of
-// the chart. Numbers are read out of the labels, not the sentences.
+// total and the levels won this week count begins on Monday, local time, whatever day it
+// is now, and the play-time limit shown is the stored setting + 10 minutes, drawn as a
+// line at the height a day of exactly that much play reaches, with the tallest of the
+// line and the bars at the top of the chart. Numbers are read out of the labels, not
+// the sentences.
 #include <gtest/gtest.h>
 
 #include <algorithm>
