@@ -1,5 +1,6 @@
 # Quick start: `make run` plays the game, `make test` runs every test. Both install what
-# a fresh Debian machine lacks, build, and generate the asset pack first.
+# a fresh Debian machine lacks, build, and generate the asset pack first; `make run` only
+# what the game itself needs (no tests, benchmarks or JDK).
 BUILD ?= build/release
 PRESET ?= release
 JOBS ?= $(shell nproc)
@@ -7,9 +8,9 @@ PY := /usr/bin/python3
 
 PREFIX ?= /usr/local
 
-.PHONY: run test setup configure build assets install deb bench sanitize tsan clean update-screenshots
+.PHONY: run test setup configure build game assets install deb bench sanitize tsan clean update-screenshots web web-run test-web
 
-run: setup build assets
+run: game assets
 	./$(BUILD)/plumtally --assets $(CURDIR)/build/assets
 
 test: setup build assets
@@ -18,18 +19,28 @@ test: setup build assets
 setup:
 	@bash tools/setup.sh
 
+# A build configured before the tests' packages were there (by `make run`) is configured
+# again once they are, so that it gains the tests, benchmarks and the JNI check.
 configure:
 	@test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET)
+	@if grep -q '^PLUMTALLY_EXTRAS_LEFT_OUT:INTERNAL=1' $(BUILD)/CMakeCache.txt; then cmake $(BUILD) >/dev/null; fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The program alone, with only what playing needs installed.
+game:
+	@bash tools/setup.sh play
+	@test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET)
+	cmake --build $(BUILD) -j $(JOBS) --target plumtally
+
 assets:
 	@if [ -f tools/assets/build_pack.py ]; then $(PY) tools/assets/build_pack.py --out build/assets; fi
 
-# The program, its asset pack, desktop entry, icons, app-store metadata and man page.
-install: setup build assets
-	cmake --install $(BUILD) --prefix $(abspath $(PREFIX))
+# The program (stripped: without its symbols and the build's folder names), its asset
+# pack, desktop entry, icons, app-store metadata and man page.
+install: game assets
+	cmake --install $(BUILD) --prefix $(abspath $(PREFIX)) --strip
 
 # The Debian package, built offline from a copy of the tree, checked by lintian and by
 # unpacking it into a temporary root (tools/build_deb.sh). Result in build/deb/.
@@ -39,8 +50,9 @@ deb: setup
 bench: setup build assets
 	@bash tools/run_benchmarks.sh $(BUILD)
 
-# Rewrites the stored picture of every screen (tests/screens/reference) after an intended
-# change of look; commit the changed pictures with the change (docs/screen-looks.md).
+# After an intended change of look, rewrites the stored picture (tests/screens/reference)
+# of each screen that no longer matches it; the others keep their bytes. Commit the
+# changed pictures with the change (docs/screen-looks.md).
 update-screenshots: setup build assets
 	PLUMTALLY_UPDATE_SCREENSHOTS=1 ctest --test-dir $(BUILD) -R '^EveryScreen/ScreenLooks\.' -j $(JOBS) --output-on-failure
 
@@ -89,6 +101,20 @@ soak: setup assets
 	PLUMTALLY_ASSETS=$(CURDIR)/build/assets PLUMTALLY_SOAK_SECONDS=$(SOAK_SECONDS) \
 	PLUMTALLY_SOAK_SEED=$(SOAK_SEED) PLUMTALLY_SOAK_DIR=$(CURDIR)/build/soak \
 	./build/asan/tests/test_soak
+
+# The browser version as a static folder, build/web/ (docs/web.md). The libraries are
+# built once from Debian's source packages into build/web-deps/.
+web: setup assets
+	JOBS=$(JOBS) bash tools/web/build_web.sh
+
+# Serves build/web/ on 127.0.0.1 and prints the address.
+WEB_PORT ?= 8780
+web-run: web
+	$(PY) tools/web/serve.py build/web $(WEB_PORT)
+
+# The web version in headless Chromium (Debian's), driven by playwright-core.
+test-web: web
+	bash tools/web/test_web.sh
 
 clean:
 	rm -rf build

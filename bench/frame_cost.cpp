@@ -1,9 +1,12 @@
 // Frame cost: 1,000 moving sprites updated and drawn by the engine in the software
-// renderer at 800 x 480, against the plain SDL program a game developer would write for
-// the same picture: bare arithmetic for the motion, SDL_RenderCopyF for upright quads and
-// SDL_RenderCopyExF for turned ones, with the engine's sampling and blending. Two scenes:
-// every sprite upright, and a quarter of them turning with a fifth scaled up. Engine and
-// baseline rounds interleave; the ratios are medians of the per-round ratios.
+// renderer at 800 x 480, against the plain SDL program an expert would write for the same
+// picture on SDL's fastest software path: bare arithmetic for the motion, the picture as
+// an RLE-encoded surface (SDL_SetSurfaceRLE, so its clear runs are skipped and its opaque
+// runs copied) blitted with SDL_BlitSurface, the scaled-up sprites stretched once into an
+// RLE surface of their size (the engine keeps such copies too), and SDL_RenderCopyExF,
+// with the engine's linear sampling, for the turned ones. Two scenes: every sprite
+// upright, and a quarter of them turning with a fifth scaled up. Engine and baseline
+// rounds interleave; the ratios are medians of the per-round ratios.
 #include <SDL.h>
 
 #include <cmath>
@@ -88,7 +91,9 @@ struct EngineScene {
 struct PlainScene {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    SDL_Texture* tex = nullptr;
+    SDL_Texture* tex = nullptr;         // for the turned sprites
+    SDL_Surface* picture = nullptr;     // RLE, 1:1
+    SDL_Surface* stretched = nullptr;   // RLE, the scaled-up size, made once
     std::vector<float> phase = std::vector<float>(kSprites, 0);
     bool mixed = false;
     PlainScene() {
@@ -96,9 +101,18 @@ struct PlainScene {
         tex = SDL_CreateTextureFromSurface(r, src);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // the engine's default sampling
-        SDL_FreeSurface(src);
+        const int big = int(kTex * scaleOf(true, 0));
+        stretched = SDL_CreateRGBSurfaceWithFormat(0, big, big, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_SoftStretchLinear(src, nullptr, stretched, nullptr);
+        picture = src;
+        for (SDL_Surface* s : {picture, stretched}) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceRLE(s, 1);
+        }
     }
     ~PlainScene() {
+        SDL_FreeSurface(picture);
+        SDL_FreeSurface(stretched);
         SDL_DestroyTexture(tex);
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(target);
@@ -109,8 +123,8 @@ struct PlainScene {
     }
     void frames() {
         for (int f = 0; f < kFramesPerRound; ++f) {
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-            SDL_RenderClear(r);
+            SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, 0, 0, 0, 255));
+            bool queued = false;
             for (int i = 0; i < kSprites; ++i) {
                 // Back and forth along the same path as the engine's move actions.
                 phase[i] += kDt;
@@ -119,11 +133,15 @@ struct PlainScene {
                 const Vec2 at = startOf(i) + deltaOf(i) * k;
                 const float side = kTex * scaleOf(mixed, i);
                 const SDL_FRect dst{at.x - side / 2, kH - (at.y + side / 2), side, side};
-                if (turns(mixed, i))
+                if (turns(mixed, i)) {
                     SDL_RenderCopyExF(r, tex, nullptr, &dst, std::fmod(phase[i] * kTurnDegreesPerSecond, 360.0f),
                                       nullptr, SDL_FLIP_NONE);
-                else
-                    SDL_RenderCopyF(r, tex, nullptr, &dst);
+                    queued = true;
+                    continue;
+                }
+                if (queued) SDL_RenderFlush(r), queued = false;  // keeps the order of the quads
+                SDL_Rect at1{int(dst.x), int(dst.y), 0, 0};       // SDL truncates as the engine does
+                SDL_BlitSurface(side == kTex ? picture : stretched, nullptr, target, &at1);
             }
             SDL_RenderPresent(r);
         }

@@ -1,8 +1,9 @@
 // The menu's frame against its floor on this renderer. The menu is the real app, drawn
 // every frame in the software renderer at 800 x 480; the floor is a plain SDL loop that
-// clears and then copies, unblended and unscaled, as many pixels as the menu's quads
-// cover (1.6 screens or so: the background and what lies on it). No drawing of the same
-// picture can be cheaper than moving its pixels once. Rounds interleave.
+// copies, unblended and unscaled, as many pixels as the menu's quads cover (1.6 screens
+// or so: the background and what lies on it), and clears nothing, as the engine clears
+// nothing under its opaque background. No drawing of the same picture can be cheaper
+// than moving its pixels once. Rounds interleave.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -48,8 +49,6 @@ struct Floor {
         const int whole = int(screens);
         const int restRows = int(std::lround((screens - whole) * kH));
         for (int f = 0; f < kFramesPerRound; ++f) {
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-            SDL_RenderClear(r);
             for (int i = 0; i < whole; ++i) SDL_RenderCopy(r, tex, nullptr, nullptr);
             if (restRows > 0) {
                 const SDL_Rect part{0, 0, kW, restRows};

@@ -79,7 +79,7 @@ int main() {
         const double plain = msSince(t) / kFrames;
         t = Wall::now();
         for (int f = 0; f < kFrames; ++f) {
-            ActivityLog::get().levelWon(1, 1 + f % 9);
+            ActivityLog::get().levelWon("game1", 1 + f % 9);
             driver->frame();
         }
         const double logged = msSince(t) / kFrames;
@@ -98,7 +98,7 @@ int main() {
     // Writing one scene change's batch of 200 events in its transaction.
     std::vector<double> flushes;
     for (int r = 0; r < 11; ++r) {
-        for (int i = 0; i < 200; ++i) ActivityLog::get().levelWon(2, 1 + i % 9);
+        for (int i = 0; i < 200; ++i) ActivityLog::get().levelWon("game2", 1 + i % 9);
         const auto t = Wall::now();
         ActivityLog::get().flush();
         flushes.push_back(msSince(t));

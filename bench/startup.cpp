@@ -162,10 +162,12 @@ double residentMegabytes() {
 
 // In a fresh process (this program started again): the app drawing every frame, as the
 // window does, on its menu or after seven screens; prints the resident megabytes.
-int measureResident(const std::string& what) {
+// `dense`: on a 2x drawable (1600 x 960 pixels), drawn from the pack's 2x pictures.
+int measureResident(const std::string& what, bool dense) {
     eng::DriverOptions opt;
     opt.assetsDir = assetsDir();
     opt.drawEveryFrame = true;
+    if (dense) opt.width = 1600, opt.height = 960;
     std::unique_ptr<eng::Driver> driver = bench::startAppToMenu(opt, true, 10);
     driver->advance(1);
     if (driver->screenName() != "MenuSence") return 1;
@@ -180,13 +182,17 @@ int measureResident(const std::string& what) {
             bench::show(*driver, make());
             driver->advance(3);
         }
+    } else if (what == "platformer") {
+        // The game with the most pictures on screen at once (tiles, fruit, the hero's sheet).
+        bench::show(*driver, Routes::game410(1));
+        driver->advance(3);
     }
     std::printf("%.1f\n", residentMegabytes());
     return 0;
 }
 
-double residentOfChild(const char* argv0, const char* what) {
-    const std::string cmd = std::string("'") + argv0 + "' --resident " + what + " 2>/dev/null";
+double residentOfChild(const char* argv0, const char* what, bool dense = false) {
+    const std::string cmd = std::string("'") + argv0 + "' --resident " + what + (dense ? " 2x" : "") + " 2>/dev/null";
     double mb = 0;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         if (std::fscanf(p, "%lf", &mb) != 1) mb = 0;
@@ -198,7 +204,8 @@ double residentOfChild(const char* argv0, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--resident") return measureResident(argv[2]);
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--resident")
+        return measureResident(argv[2], argc == 4 && std::string(argv[3]) == "2x");
     IMG_Init(IMG_INIT_PNG);
     std::vector<std::string> files;
     for (const std::string& n : loadingImages()) files.push_back(assetsDir() + "/" + n);
@@ -223,5 +230,10 @@ int main(int argc, char** argv) {
     const double menu = residentOfChild(argv[0], "menu"), played = residentOfChild(argv[0], "played");
     bench::printFigure("menu_rss_mb", menu, "MB", 1);
     bench::printFigure("played_rss_mb", played, "MB", 1);
+    // The same on a 2x drawable: four times the pixels of every picture shown.
+    for (const char* what : {"menu", "platformer"})
+        for (bool dense : {false, true})
+            bench::printFigure(std::string(what) + (dense ? "_rss_mb_2x" : "_rss_mb_1x"),
+                               residentOfChild(argv[0], what, dense), "MB", 1);
     return reachedMenu && menu > 0 && played > 0 ? 0 : 1;
 }

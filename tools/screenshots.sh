@@ -10,7 +10,8 @@ shoot() {  # name, then step lines
     local name=$1; shift
     local dir; dir=$(mktemp -d)
     printf '%s\n' "$@" "shot $PWD/$OUT/$name.png" > "$dir/steps.txt"
-    "$BIN" --headless ${LANG_ARG:-} --play "$dir/steps.txt" --data-dir "$dir/data" > /dev/null
+    # Chinese unless asked otherwise, whatever this machine's locale says.
+    "$BIN" --headless ${LANG_ARG:---lang zh} --play "$dir/steps.txt" --data-dir "$dir/data" > /dev/null
     rm -rf "$dir"
 }
 shoot consent    "wait 3"

@@ -583,7 +583,7 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
 void Animation::addSpriteFrameWithFile(const std::string& file) {
     // A missing image still takes its place in the timeline, as an empty frame.
     Texture2D* tex = TextureCache::getInstance()->addImage(file);
-    addSpriteFrameWithTexture(tex, tex ? Rect(0, 0, float(tex->getPixelsWide()), float(tex->getPixelsHigh()))
+    addSpriteFrameWithTexture(tex, tex ? Rect(0, 0, tex->getContentSize().width, tex->getContentSize().height)
                                        : Rect::ZERO);
 }
 void Animation::addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect) {

@@ -10,6 +10,8 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Texture.h"
 #include "engine/events/Events.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/PictureDensity.h"
 #include "engine/transitions/Transitions.h"
 
 namespace eng {
@@ -76,12 +78,17 @@ bool Director::isInTransition() const {
 }
 
 void Director::setNextScene() {
-    // A transition takes over the outgoing scene and finishes it itself, and when it
-    // ends it has already entered the incoming one.
-    const bool runningIsTransition = dynamic_cast<TransitionScene*>(runningScene_) != nullptr;
-    const bool nextIsTransition = dynamic_cast<TransitionScene*>(nextScene_) != nullptr;
+    auto* runningTransition = dynamic_cast<TransitionScene*>(runningScene_);
+    auto* nextTransition = dynamic_cast<TransitionScene*>(nextScene_);
+    // A transition that ends hands over its incoming scene, which it has already entered.
+    const bool handOver = runningTransition && nextScene_ == runningTransition->getInScene();
     Scene* old = runningScene_;
-    if (!nextIsTransition && old) {
+    if (runningTransition && !handOver) {
+        // Replaced while it ran: both of its scenes go, but for what a following
+        // transition takes over as its own outgoing scene.
+        runningTransition->abandon(nextTransition);
+    } else if (!nextTransition && old) {
+        // A transition about to start takes over the outgoing scene and finishes it itself.
         old->onExitTransitionDidStart();
         old->onExit();
         if (sendCleanupToScene_) old->cleanup();
@@ -89,7 +96,7 @@ void Director::setNextScene() {
     runningScene_ = nextScene_;
     nextScene_ = nullptr;
     if (old) old->release();
-    if (!runningIsTransition && runningScene_) {
+    if (!handOver && runningScene_) {
         runningScene_->onEnter();
         runningScene_->onEnterTransitionDidFinish();
     }
@@ -120,10 +127,26 @@ void Director::mainLoop(float dt) {
     }
 }
 
+void Director::setContentScale(float pixelsPerPoint) {
+    contentScale_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+    FileUtils* files = FileUtils::getInstance();
+    const int density = pictureDensityFor(contentScale_);
+    if (density == files->getPictureDensity()) return;
+    files->setPictureDensity(density);
+    // Pictures already read are the other set's.
+    TextureCache::getInstance()->removeAllTextures();
+}
+
+AffineTransform Director::pointsToPixels() const {
+    AffineTransform t;
+    t.a = t.d = contentScale_;
+    return t;
+}
+
 void Director::drawScene() {
     if (!renderer_) return;
     renderer_->beginFrame(Color4B(0, 0, 0, 255));
-    if (runningScene_) runningScene_->visit(renderer_, AffineTransform::IDENTITY, 255);
+    if (runningScene_) runningScene_->visit(renderer_, pointsToPixels(), 255);
     renderer_->present();
 }
 
@@ -136,15 +159,21 @@ void Director::reset() {
     if (runningScene_) {
         Scene* s = runningScene_;
         runningScene_ = nullptr;
-        s->onExitTransitionDidStart();
-        s->onExit();
-        s->cleanup();
+        if (auto* transition = dynamic_cast<TransitionScene*>(s)) {
+            transition->abandon(nullptr);
+        } else {
+            s->onExitTransitionDidStart();
+            s->onExit();
+            s->cleanup();
+        }
         s->release();
     }
     AutoreleasePool::getInstance()->clear();
     scheduler_->clearMainThreadQueue();
     scheduler_->unscheduleAll();
     eventDispatcher_->removeAllEventListeners();
+    // With no listener left nobody hears of it: no finger of the old app stays down.
+    eventDispatcher_->cancelAllTouches();
     eventDispatcher_->onTextInput = nullptr;
     eventDispatcher_->onTextEditing = nullptr;
     actionManager_ = std::make_unique<ActionManager>();

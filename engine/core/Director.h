@@ -27,6 +27,12 @@ public:
     Size getVisibleSize() const { return winSize_; }
     Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
     void setWinSize(const Size& size) { winSize_ = size; }
+    // Pixels of the drawable per point: the scene is drawn at the drawable's own pixel
+    // size through this scale, and pictures of the 2x set are used above 1.25.
+    float getContentScale() const { return contentScale_; }
+    void setContentScale(float pixelsPerPoint);
+    // Points to the drawable's pixels (y up): where every scene's drawing starts.
+    AffineTransform pointsToPixels() const;
 
     GLView* getOpenGLView() const { return glView_; }
     void setOpenGLView(GLView* view) { glView_ = view; }
@@ -42,8 +48,10 @@ public:
     // Takes effect at the start of the next frame. Swap protocol with transitions
     // (engine/transitions): when the next scene is a TransitionScene, the running scene
     // gets no onExit/cleanup now (the transition calls them on its out scene when it
-    // ends); when the running scene is a TransitionScene, the next scene (its in scene)
-    // gets no onEnter (the transition already entered it). Otherwise the old scene gets
+    // ends); when a running TransitionScene hands over to its in scene, that scene gets no
+    // onEnter (the transition already entered it). A running transition replaced by any
+    // other scene is cut short: it exits and cleans up both of its scenes, except what a
+    // following transition carries on with. Otherwise the old scene gets
     // onExitTransitionDidStart, onExit, cleanup and the new one onEnter and
     // onEnterTransitionDidFinish. The director retains the running scene.
     void replaceScene(Scene* scene);
@@ -90,6 +98,7 @@ private:
     void setNextScene();
     bool drawEnabled_ = true;
     Size winSize_{800, 480};
+    float contentScale_ = 1;
     GLView* glView_ = nullptr;
     double interval_ = 1.0 / 60;
     bool animating_ = true;

@@ -17,11 +17,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Texture.h"
 #include "engine/storage/FileUtils.h"
@@ -186,6 +188,17 @@ FontFace resolveFont(const std::string& name, bool isTTF) {
     return resolveFamily(name);
 }
 
+struct WideFont {
+    std::function<void()> request;
+    bool requested = false;
+    std::string path;
+    unsigned generation = 0;
+};
+WideFont& wideFont() {
+    static WideFont wide;
+    return wide;
+}
+
 using FontKey = std::tuple<std::string, int, int>;  // path, face, outline
 struct OpenFont {
     TTF_Font* font = nullptr;
@@ -272,6 +285,24 @@ TTF_Font* openFont(const FontFace& face, int size, int outline = 0) {
     return font;
 }
 
+bool covers(TTF_Font* font, const std::string& text);
+
+// The face a label draws `text` with: the one its font name resolves to, or the wide
+// font when that face lacks one of the text's characters and a host provides one.
+FontFace faceForText(const std::string& name, bool isTTF, const std::string& text, int size) {
+    FontFace face = resolveFont(name, isTTF);
+    WideFont& wide = wideFont();
+    if (!wide.request || isTTF || looksLikeFontFile(name)) return face;
+    TTF_Font* font = openFont(face, size);
+    if (!font || covers(font, text)) return face;
+    if (!wide.path.empty()) return {wide.path, 0};
+    if (!wide.requested) {
+        wide.requested = true;
+        wide.request();
+    }
+    return face;
+}
+
 int textWidth(TTF_Font* font, const std::string& text) {
     int w = 0, h = 0;
     if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
@@ -287,6 +318,14 @@ uint32_t codePointAt(const std::string& s, size_t i, size_t* len) {
     for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     *len = n;
     return cp;
+}
+
+bool covers(TTF_Font* font, const std::string& text) {
+    for (size_t i = 0, n = 0; i < text.size(); i += n) {
+        const uint32_t cp = codePointAt(text, i, &n);
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) return false;
+    }
+    return true;
 }
 
 // Chinese, Japanese and Korean text may break between any two characters.
@@ -484,17 +523,29 @@ void Label::purgeFontCache() {
     fontCache().clear();
 }
 
+void Label::setWideFontRequest(std::function<void()> request) {
+    wideFont().request = std::move(request);
+    wideFont().requested = false;
+}
+
+void Label::setWideFont(const std::string& path) {
+    wideFont().path = path;
+    ++wideFont().generation;
+}
+
 void Label::relayout() {
     if (!ready_) return;
-    const FontFace face = resolveFont(fontName_, isTTF_);
+    fontGeneration_ = wideFont().generation;
+    const FontFace face = faceForText(fontName_, isTTF_, text_, std::max(1, int(std::lround(fontSize_))));
     resolvedPath_ = face.path;
     const int boxW = int(std::lround(dimensions_.width));
     const int boxH = int(std::lround(dimensions_.height));
     const int asked = std::max(1, int(std::lround(fontSize_)));
 
     // Text that runs taller than its fixed box (a longer language, a longer message) is
-    // set a little smaller, down to 60 % of the asked size, rather than spilling over
-    // whatever lies below the box. Text that fits keeps its size exactly.
+    // set a little smaller, down to kMinShrink of the asked size and no further: below it
+    // a line is too small to read, and the words must be made to fit instead (the screen
+    // tests fail text that runs past its box). Text that fits keeps its size exactly.
     TTF_Font* font = nullptr;
     int size = asked, lineStep = asked;
     for (;; size = std::max(1, size * 19 / 20)) {
@@ -518,7 +569,7 @@ void Label::relayout() {
             }
         }
         const int height = lines_.empty() || !font ? 0 : lineStep * int(lines_.size() - 1) + TTF_FontHeight(font);
-        if (!font || boxH <= 0 || height <= boxH || size * 10 <= asked * 6 || size <= 1) break;
+        if (!font || boxH <= 0 || height <= boxH || float(size) <= float(asked) * kMinShrink || size <= 1) break;
     }
     if (text_.empty()) lines_.clear();
 
@@ -569,19 +620,24 @@ void Label::relayout() {
 void Label::renderPending() {
     if (!renderDue_) return;
     renderDue_ = false;
-    const FontFace face = resolveFont(fontName_, isTTF_);
-    const int points = laidOutSize_;
+    // Laid out in points; drawn with the drawable's pixels per point, so the glyphs and
+    // their outline are rasterised at the size they are shown at, as thick in points.
+    const float k = Director::getInstance()->getContentScale();
+    auto px = [k](int points) { return int(std::lround(float(points) * k)); };
+    const int points = px(laidOutSize_);
+    const FontFace face = faceForText(fontName_, isTTF_, text_, points);
     TTF_Font* font = openFont(face, points);
     if (!font) return;
-    TTF_Font* outlined = outline_ > 0 ? openFont(face, points, outline_) : nullptr;
-    const int pad = outline_;
+    const int pad = px(outline_);
+    TTF_Font* outlined = outline_ > 0 ? openFont(face, points, pad) : nullptr;
+    const int surfW = px(surfW_), surfH = px(surfH_);
     auto lineX = [&](int width) {
-        if (hAlign_ == TextHAlignment::CENTER) return (surfW_ - width) / 2;
-        if (hAlign_ == TextHAlignment::RIGHT) return surfW_ - pad - width;
+        if (hAlign_ == TextHAlignment::CENTER) return (surfW - width) / 2;
+        if (hAlign_ == TextHAlignment::RIGHT) return surfW - pad - width;
         return pad;
     };
     Texture2D* texture = nullptr;
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, surfW_, surfH_, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, surfW, surfH, 32, SDL_PIXELFORMAT_RGBA32);
     if (target) {
         const Color4B& clear = outlined ? outlineColor_ : textColor_;
         SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, clear.r, clear.g, clear.b, 0));
@@ -589,7 +645,10 @@ void Label::renderPending() {
         const SDL_Color edge{outlineColor_.r, outlineColor_.g, outlineColor_.b, outlineColor_.a};
         for (size_t i = 0; i < lines_.size() && i < lineWidths_.size(); ++i) {
             if (lines_[i].empty() || lineWidths_[i] == 0) continue;
-            const int x = lineX(lineWidths_[i]), y = top_ + lineStep_ * int(i);
+            // At 1x the laid-out width; otherwise the width at the larger size, whose
+            // glyphs need not be exactly k times as wide.
+            const int width = k == 1 ? lineWidths_[i] : textWidth(font, lines_[i]);
+            const int x = lineX(width), y = px(top_ + lineStep_ * int(i));
             // The outline goes down first (its glyphs are `pad` larger on every side), the
             // text is blended over it.
             if (outlined) {
@@ -611,6 +670,7 @@ void Label::renderPending() {
         }
         static unsigned serial = 0;
         texture = Texture2D::createWithSurface(target, "label#" + std::to_string(++serial));
+        if (texture) texture->setContentScale(k);
     }
     const Size size = getContentSize();
     setTexture(texture);
@@ -624,6 +684,7 @@ Texture2D* Label::getTexture() {
 }
 
 void Label::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t opacity) {
+    if (fontGeneration_ != wideFont().generation) relayout();  // the wide font arrived
     renderPending();
     if (texture_) Sprite::draw(renderer, nodeToWorld, opacity);
 }

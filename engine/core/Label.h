@@ -4,6 +4,7 @@
 // The text is rendered into a texture owned by the label whenever it changes, so the
 // content size is right at once and drawing goes through the sprite path.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     // Laid-out lines after wrapping, and the point just after the last character
     // (bottom of the last line, in the label's content space): where a caret goes.
     const std::vector<std::string>& getLines() const { return lines_; }
+    // The font size the lines are set in: the asked size, or less when the text was shrunk
+    // to fit its box (never below kMinShrink of the asked size).
+    int getLaidOutFontSize() const { return laidOutSize_; }
+    static constexpr float kMinShrink = 0.8f;
     Vec2 getTextEndPosition() const { return textEnd_; }
     // Path (and face index) the font of this label resolved to; empty when none opened.
     const std::string& getResolvedFontPath() const { return resolvedPath_; }
@@ -83,6 +88,12 @@ public:
     static std::string resolveSystemFont(const std::string& family, int* faceIndex = nullptr);
     // Closes cached fonts (tests between app instances; fonts reopen on demand).
     static void purgeFontCache();
+    // A font with wide Chinese coverage that a host without system fonts provides when a
+    // text needs it (the browser fetches one only then): `request` runs once, the first
+    // time a label's text has a character the pack's fonts lack; from setWideFont(path)
+    // on, such labels are drawn with that font, and those already shown are set again.
+    static void setWideFontRequest(std::function<void()> request);
+    static void setWideFont(const std::string& path);
 
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t opacity) override;
     // The text's picture, rendered now if it has not been drawn yet.
@@ -107,6 +118,7 @@ protected:
     std::vector<std::string> lines_;
     Vec2 textEnd_;
     std::string resolvedPath_;
+    unsigned fontGeneration_ = 0;  // of the wide font the lines were laid out with
     bool ready_ = false;
     bool renderDue_ = false;
     std::vector<int> lineWidths_;

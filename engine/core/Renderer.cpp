@@ -48,6 +48,9 @@ void Renderer::forgetTexture(const Texture2D* texture) {
             return true;
         };
         r->scaled_.erase(std::remove_if(r->scaled_.begin(), r->scaled_.end(), gone), r->scaled_.end());
+        r->spans_.erase(std::remove_if(r->spans_.begin(), r->spans_.end(),
+                                       [&](const SpansOf& s) { return s.texture == texture; }),
+                        r->spans_.end());
     }
 }
 
@@ -111,13 +114,15 @@ bool Renderer::drawScaledCopy(Texture2D* texture, SDL_Texture* tex, const SDL_Re
                                       sourcePitch, src.w, src.h};
         softblit::drawQuad({static_cast<uint32_t*>(out), outPitch / 4, dst.w, dst.h}, {0, 0, dst.w, dst.h}, source,
                            {map[0], map[1], map[2], map[3], map[4] - dst.x, map[5] - dst.y}, {}, false);
+        it->spans = softblit::findSpans({static_cast<uint32_t*>(out), outPitch / 4, dst.w, dst.h});
         SDL_UnlockTexture(copy);
         SDL_UnlockTexture(tex);
         it->copy = copy;
         scaledBytes_ += bytes;
     }
     it->lastFrame = frame_;
-    if (copyDirect(texture, it->copy, SDL_Rect{0, 0, dst.w, dst.h}, dst.x, dst.y, color, opacity)) return true;
+    if (copyDirect(texture, it->copy, SDL_Rect{0, 0, dst.w, dst.h}, dst.x, dst.y, color, opacity, &it->spans))
+        return true;
     SDL_SetTextureBlendMode(it->copy, texture->isOpaque() && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(it->copy, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(it->copy, opacity);
@@ -152,11 +157,20 @@ bool Renderer::openDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& 
 }
 
 bool Renderer::copyDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, int x, int y,
-                          const Color3B& color, uint8_t opacity) {
+                          const Color3B& color, uint8_t opacity, const softblit::Spans* spans) {
     if (opacity != 255 || color.r != 255 || color.g != 255 || color.b != 255 || texture->isOpaque()) return false;
     Direct d;
     if (!openDirect(texture, tex, src, d)) return false;
-    softblit::blendCopy(d.target, d.clip, d.source, x, y);
+    if (!spans) {
+        // A texture's pixels never change while it has this copy, so its runs are found once.
+        auto it = std::find_if(spans_.begin(), spans_.end(), [&](const SpansOf& s) {
+            return s.texture == texture && s.x == src.x && s.y == src.y && s.w == src.w && s.h == src.h;
+        });
+        if (it == spans_.end()) it = spans_.insert(spans_.end(), {texture, nullptr, src.x, src.y, src.w, src.h, {}});
+        if (it->source != tex) it->source = tex, it->spans = softblit::findSpans(d.source);
+        spans = &it->spans;
+    }
+    softblit::blendSpans(d.target, d.clip, d.source, *spans, x, y);
     SDL_UnlockTexture(tex);
     return true;
 }
@@ -171,8 +185,29 @@ bool Renderer::drawDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& 
     return true;
 }
 
+void Renderer::record(Texture2D* texture, const SDL_Rect& src, const float dst[4], double angle, int flip,
+                      const Color3B& color, uint8_t opacity, const void* verts) {
+    if (!recorder_ || targetDepth_ > 0) return;
+    DrawCall c;
+    c.texture = texture;
+    c.src[0] = src.x, c.src[1] = src.y, c.src[2] = src.w, c.src[3] = src.h;
+    for (int i = 0; i < 4; ++i) c.dst[i] = dst[i];
+    c.angle = angle, c.flip = flip;
+    c.r = color.r, c.g = color.g, c.b = color.b, c.a = opacity;
+    c.opaque = texture->isOpaque() && opacity == 255;
+    if (verts) {
+        c.geometry = true;
+        const SDL_Vertex* v = static_cast<const SDL_Vertex*>(verts);
+        for (int i = 0; i < 4; ++i)
+            c.verts[i][0] = v[i].position.x, c.verts[i][1] = v[i].position.y, c.verts[i][2] = v[i].tex_coord.x,
+            c.verts[i][3] = v[i].tex_coord.y;
+    }
+    recorder_(c);
+}
+
 void Renderer::clear(const Color4B& color) {
     if (!sdl_) return;
+    if (recorder_ && targetDepth_ == 0) recorder_(DrawCall{});
     clearPending_ = false;
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(sdl_);
@@ -258,7 +293,9 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
     const float W = targetDepth_ > 0 ? targets_[targetDepth_ - 1].size.width : windowSize_.width;
     // Rounded inline: four calls into libm per quad showed in the frame's profile.
     auto nearest = [](float v) { return int(v < 0 ? v - 0.5f : v + 0.5f); };
-    const SDL_Rect src{nearest(rect.getMinX()), nearest(rect.getMinY()), nearest(w), nearest(h)};
+    // The rectangle is in points; a picture of the 2x set has k = 2 texels per point.
+    const float k = texture->getContentScale();
+    const SDL_Rect src{nearest(rect.getMinX() * k), nearest(rect.getMinY() * k), nearest(w * k), nearest(h * k)};
     if (m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0) {
         // Unturned quads (scaled or mirrored) are copied as rectangles: the software
         // renderer copies those texel for texel, where its geometry path is off by one.
@@ -277,6 +314,11 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
         // A plain copy is a blit SDL does as fast as it can be done; all else is resampled.
         const bool flipH = (m.a < 0) != flipX, flipV = (m.d < 0) != flipY;
         const int dx = int(dst.x), dy = int(dst.y), dw = int(dst.w), dh = int(dst.h);
+        if (recorder_) {
+            const float d[4] = {dst.x, dst.y, dst.w, dst.h};
+            record(texture, src, d, 0, (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0), color,
+                   opacity);
+        }
         if (flipH || flipV || dw != src.w || dh != src.h) {
             // SDL snaps the rectangle to whole pixels (truncating); so does this, so a
             // resampled quad sits exactly where SDL's stretch put it.
@@ -311,6 +353,11 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
         // Counter-clockwise radians in y-up space are clockwise degrees on the y-down target.
         const double angle = -std::atan2(double(m.b), double(m.a)) * 180.0 / M_PI;
         const bool flipH = flipX, flipV = flipY != mirrored;
+        if (recorder_) {
+            const float d[4] = {dst.x, dst.y, dst.w, dst.h};
+            record(texture, src, d, angle, (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0), color,
+                   opacity);
+        }
         if (drawDirect(texture, tex, src, turnedMap(dst, angle, flipH, flipV, src.w, src.h).data(), color, opacity))
             return;
         int flip = SDL_FLIP_NONE;
@@ -319,20 +366,9 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
         SDL_RenderCopyExF(sdl_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
         return;
     }
-    {
-        // Texel (u, v) of the rectangle (y down) is node point (u, h - v) before flips. SDL's
-        // geometry lands half a pixel up and left of the exact map on average; so does this.
-        const double px = flipX ? -1 : 1, qx = flipX ? src.w : 0, py = flipY ? 1 : -1, qy = flipY ? 0 : src.h;
-        const double map[6] = {m.a * px, m.c * py, -m.b * px, -m.d * py, m.a * qx + m.c * qy + m.tx - 0.5,
-                               H - (m.b * qx + m.d * qy + m.ty) - 0.5};
-        if (drawDirect(texture, tex, src, map, color, opacity)) {
-            drawnPixels_ += std::fabs(double(m.a * m.d - m.b * m.c)) * w * h;
-            return;
-        }
-    }
     // SDL_RenderGeometry wants texture coordinates inside [0, 1].
-    float u0 = clamp01(rect.getMinX() / tw), u1 = clamp01(rect.getMaxX() / tw);
-    float v0 = clamp01(rect.getMinY() / th), v1 = clamp01(rect.getMaxY() / th);
+    float u0 = clamp01(rect.getMinX() * k / tw), u1 = clamp01(rect.getMaxX() * k / tw);
+    float v0 = clamp01(rect.getMinY() * k / th), v1 = clamp01(rect.getMaxY() * k / th);
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
     const SDL_Color c{color.r, color.g, color.b, opacity};
@@ -342,11 +378,27 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& rect, const AffineTra
     };
     // Node space is y up with the image's top row at y = h.
     SDL_Vertex verts[4] = {vert(0, h, u0, v0), vert(w, h, u1, v0), vert(0, 0, u0, v1), vert(w, 0, u1, v1)};
-    drawnPixels_ += std::fabs(double(m.a * m.d - m.b * m.c)) * w * h;
     // The software renderer copies axis-aligned quads as plain blits and then ignores
     // texture axes turned by a quarter turn; a sub-pixel nudge sends such quads through
     // its per-pixel path, which honours them.
     if (std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f) verts[3].position.x += 0.01f;
+    if (recorder_) {
+        const float none[4] = {0, 0, 0, 0};
+        record(texture, src, none, 0, 0, color, opacity, verts);
+    }
+    {
+        // Texel (u, v) of the rectangle (y down) is node point (u, h - v) before flips. SDL's
+        // geometry lands half a pixel up and left of the exact map on average; so does this.
+        const double px = (flipX ? -1 : 1) / double(k), qx = flipX ? src.w / double(k) : 0;
+        const double py = (flipY ? 1 : -1) / double(k), qy = flipY ? 0 : src.h / double(k);
+        const double map[6] = {m.a * px, m.c * py, -m.b * px, -m.d * py, m.a * qx + m.c * qy + m.tx - 0.5,
+                               H - (m.b * qx + m.d * qy + m.ty) - 0.5};
+        if (drawDirect(texture, tex, src, map, color, opacity)) {
+            drawnPixels_ += std::fabs(double(m.a * m.d - m.b * m.c)) * w * h;
+            return;
+        }
+    }
+    drawnPixels_ += std::fabs(double(m.a * m.d - m.b * m.c)) * w * h;
     static const int indices[6] = {0, 1, 2, 2, 1, 3};
     // Geometry takes its colour from the vertices; the texture's own modulation stays as
     // getSDLTextureFor left it, so it must be neutral here.
@@ -371,6 +423,13 @@ void Renderer::drawSolidRect(const Rect& r, const AffineTransform& nodeToWorld, 
     };
     const SDL_Vertex verts[4] = {vert(r.getMinX(), r.getMaxY()), vert(r.getMaxX(), r.getMaxY()),
                                  vert(r.getMinX(), r.getMinY()), vert(r.getMaxX(), r.getMinY())};
+    if (recorder_ && targetDepth_ == 0) {
+        DrawCall d;
+        d.geometry = true;
+        d.r = c.r, d.g = c.g, d.b = c.b, d.a = c.a;
+        for (int i = 0; i < 4; ++i) d.verts[i][0] = verts[i].position.x, d.verts[i][1] = verts[i].position.y;
+        recorder_(d);
+    }
     static const int indices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(sdl_, nullptr, verts, 4, indices, 6);
 }
@@ -390,7 +449,9 @@ void Renderer::popTarget() {
 
 void Renderer::present() {
     if (targetDepth_ == 0) flushClear();
-    if (sdl_) SDL_RenderPresent(sdl_);
+    if (!sdl_) return;
+    SDL_RenderPresent(sdl_);
+    if (presenter_) presenter_();
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {

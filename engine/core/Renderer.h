@@ -8,6 +8,7 @@
 // SDL would resample it into new surfaces once or twice per frame before blending. Plain
 // copies that blend are the engine's too; only unblended ones stay with SDL's copy.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,22 @@ struct SDL_Texture;
 namespace eng {
 
 class Texture2D;
+
+// A quad as a plain SDL program would draw it: SDL_RenderCopyExF of `src` into `dst`
+// turned `angle` degrees with `flip`, or, for `geometry`, SDL_RenderGeometry of `verts`
+// (x, y, u, v each); with colour and opacity modulation, blended unless `opaque`. A call
+// without a texture is a solid quad (`geometry`) or the frame's clear. For replaying
+// what the engine drew.
+struct DrawCall {
+    const Texture2D* texture = nullptr;
+    int src[4] = {0, 0, 0, 0};
+    float dst[4] = {0, 0, 0, 0};
+    double angle = 0;
+    int flip = 0;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool opaque = false, geometry = false;
+    float verts[4][4] = {};
+};
 
 class Renderer {
 public:
@@ -48,6 +65,12 @@ public:
     void pushTarget(SDL_Texture* target, Size targetSize);
     void popTarget();
     void present();
+    // What present() does after the frame is finished, in place of SDL's present: a
+    // window drawn on a canvas of its own puts the canvas on the window.
+    void setPresenter(std::function<void()> presenter) { presenter_ = std::move(presenter); }
+    const std::function<void()>& presenter() const { return presenter_; }
+    // Hears every quad drawn on the window (not on render targets) and every clear.
+    void setDrawCallRecorder(std::function<void(const DrawCall&)> recorder) { recorder_ = std::move(recorder); }
     // The renderer-side copy of an image's pixels. Drawing straight into a software target
     // needs to read them back, so there the texture is made lockable (no extra copy).
     SDL_Texture* createTexture(SDL_Surface* pixels);
@@ -71,8 +94,10 @@ private:
                         bool flipV, const double map[6], const Color3B& color, uint8_t opacity);
     // A plain copy at (x, y) blended by the engine; false when SDL must draw it (a texture
     // that is not read back, tint, or nothing to blend: SDL's unblended copy is a memcpy).
+    // `spans`: the copy's runs when the caller keeps them; else they are found once per
+    // texture and rectangle and kept until the texture goes.
     bool copyDirect(Texture2D* texture, SDL_Texture* tex, const SDL_Rect& src, int x, int y, const Color3B& color,
-                    uint8_t opacity);
+                    uint8_t opacity, const softblit::Spans* spans = nullptr);
     // What a direct draw reads and writes: the target, its clip and the source's pixels,
     // locked (the caller unlocks `tex`) after SDL's queue has been flushed.
     struct Direct {
@@ -90,6 +115,10 @@ private:
     float targetHeight() const;
     SDL_Renderer* sdl_;
     SDL_Surface* softwareTarget_ = nullptr;
+    std::function<void()> presenter_;
+    std::function<void(const DrawCall&)> recorder_;
+    void record(Texture2D* texture, const SDL_Rect& src, const float dst[4], double angle, int flip,
+                const Color3B& color, uint8_t opacity, const void* verts = nullptr);
     struct ScaledCopy {
         const Texture2D* texture;
         SDL_Texture* source;
@@ -98,7 +127,15 @@ private:
         bool flipH, flipV;
         SDL_Texture* copy;  // null until the quad is drawn at this size a second frame
         unsigned long lastFrame;
+        softblit::Spans spans;  // of the copy
     };
+    struct SpansOf {
+        const Texture2D* texture;
+        SDL_Texture* source;
+        int x, y, w, h;
+        softblit::Spans spans;
+    };
+    std::vector<SpansOf> spans_;
     std::vector<ScaledCopy> scaled_;
     size_t scaledBytes_ = 0;
     unsigned long frame_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -255,6 +257,174 @@ void blendCopy(const Pixels& target, const Clip& clip, const Pixels& source, int
 #endif
         for (; X < x1; ++X)
             if (in[X] >> 24) out[X] = over(in[X], out[X]);
+    }
+}
+
+namespace {
+// Most opaque runs are a sprite's width, for which a call to memcpy costs more than the
+// copy itself. The last four pixels are moved as one block that may overlap the one
+// before, so no run ends in a loop of single pixels (whose varying length the branch
+// predictor misses).
+inline void copyRun(uint32_t* out, const uint32_t* in, int n) {
+#if defined(__SSE2__)
+    if (n >= 4 && n <= 64) {
+        auto move = [&](int i) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+        };
+        for (int i = 0; i < n - 4; i += 4) move(i);
+        move(n - 4);
+        return;
+    }
+#endif
+    std::memcpy(out, in, size_t(n) * 4);
+}
+}  // namespace
+
+Spans findSpans(const Pixels& source) {
+    Spans s;
+    if (!source.data || source.w <= 0 || source.h <= 0 || source.w >= (1 << 15)) return s;
+    s.w = source.w, s.h = source.h;
+    s.rows.reserve(size_t(source.h) + 1);
+    // Short runs are not worth a run of their own: an opaque run shorter than four or a
+    // clear gap shorter than eight joins the blended run around it (blending an opaque or
+    // a clear pixel gives what storing or skipping it would).
+    constexpr int kMinOpaque = 4, kMinClear = 8;
+    for (int y = 0; y < source.h; ++y) {
+        s.rows.push_back(uint32_t(s.runs.size()));
+        const uint32_t* row = source.data + size_t(y) * source.pitch;
+        auto kind = [&](int x) { return (row[x] >> 24) == 0 ? 0 : (row[x] >> 24) == 255 ? 2 : 1; };
+        int x = 0;
+        while (x < source.w) {
+            const int k = kind(x);
+            int e = x + 1;
+            while (e < source.w && kind(e) == k) ++e;
+            const bool edge = x == 0 || e == source.w;
+            int k2 = k;
+            if (k == 0 && e - x < kMinClear && !edge) k2 = 1;
+            if (k == 2 && e - x < kMinOpaque) k2 = 1;
+            if (k2 != 0) {
+                const bool opaque = k2 == 2;
+                uint32_t* last = s.runs.size() > s.rows.back() ? &s.runs.back() : nullptr;
+                // A blended run goes on where the one before it is blended too.
+                if (last && !opaque && !(*last >> 30 & 1) && int(*last & 0x7FFF) + int(*last >> 15 & 0x7FFF) == x)
+                    *last += uint32_t(e - x) << 15;
+                else
+                    s.runs.push_back(uint32_t(x) | uint32_t(e - x) << 15 | uint32_t(opaque) << 30);
+            }
+            x = e;
+        }
+    }
+    s.rows.push_back(uint32_t(s.runs.size()));
+    return s;
+}
+
+void blendSpans(const Pixels& target, const Clip& clip, const Pixels& source, const Spans& spans, int x, int y) {
+    if (!target.data || !source.data || spans.w != source.w || spans.h != source.h) return;
+    const int x0 = std::max({clip.x0, 0, x}), x1 = std::min({clip.x1, target.w, x + source.w});
+    const int y0 = std::max({clip.y0, 0, y}), y1 = std::min({clip.y1, target.h, y + source.h});
+    for (int Y = y0; Y < y1; ++Y) {
+        const uint32_t* in = source.data + size_t(Y - y) * source.pitch - x;
+        uint32_t* out = target.data + size_t(Y) * target.pitch;
+        for (uint32_t r = spans.rows[size_t(Y - y)], end = spans.rows[size_t(Y - y) + 1]; r < end; ++r) {
+            const uint32_t run = spans.runs[r];
+            int X = std::max(x0, x + int(run & 0x7FFF));
+            const int E = std::min(x1, x + int(run & 0x7FFF) + int(run >> 15 & 0x7FFF));
+            if (X >= E) continue;
+            if (run >> 30 & 1) {
+                copyRun(out + X, in + X, E - X);
+                continue;
+            }
+#if defined(__SSE2__)
+            for (; X + 4 <= E; X += 4) {
+                __m128i* to = reinterpret_cast<__m128i*>(out + X);
+                _mm_storeu_si128(to, over4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + X)), _mm_loadu_si128(to)));
+            }
+#endif
+            for (; X < E; ++X) out[X] = over(in[X], out[X]);
+        }
+    }
+}
+
+namespace {
+// The texel pair that target pixel i samples along a side, `k` source texels per target
+// pixel and `m` texels long: the first texel and the weight (0 to 256) of the second.
+inline void samplePair(int i, double k, int m, int& first, uint32_t& weight) {
+    const double u = (i + 0.5) * k - 0.5;
+    first = int(std::floor(u));
+    weight = uint32_t(std::lround((u - first) * 256));
+    if (first < 0) first = 0, weight = 0;
+    if (first >= m - 1) first = std::max(0, m - 2), weight = m > 1 ? 256 : 0;
+}
+
+inline uint32_t redBlueSwapped(uint32_t p) { return (p & 0xFF00FF00u) | (p & 0xFF) << 16 | (p >> 16 & 0xFF); }
+}  // namespace
+
+void scalePicture(const Pixels& target, const Pixels& source, bool swapRedBlue) {
+    if (!target.data || !source.data || target.w <= 0 || target.h <= 0 || source.w <= 0 || source.h <= 0) return;
+    const int W = target.w, H = target.h;
+    // Where each target column samples: left texel and the weight of the right one.
+    std::vector<int> columnLeft(static_cast<size_t>(W));
+    std::vector<uint32_t> columnWeight(static_cast<size_t>(W));
+    const double kx = double(source.w) / W, ky = double(source.h) / H;
+    for (int X = 0; X < W; ++X) samplePair(X, kx, source.w, columnLeft[size_t(X)], columnWeight[size_t(X)]);
+    const int step = source.w > 1 ? 1 : 0;
+    // Two stretched source rows, reused while the target rows fall between them.
+    std::vector<uint32_t> rows[2] = {std::vector<uint32_t>(size_t(W)), std::vector<uint32_t>(size_t(W))};
+    int held[2] = {-1, -1};
+    auto stretched = [&](int y) -> const uint32_t* {
+        for (int i = 0; i < 2; ++i)
+            if (held[i] == y) return rows[i].data();
+        const int slot = held[0] == y - 1 ? 1 : 0;  // keep the row above
+        const uint32_t* in = source.data + size_t(y) * source.pitch;
+        uint32_t* out = rows[slot].data();
+        for (int X = 0; X < W; ++X) {
+            const uint32_t* p = in + columnLeft[size_t(X)];
+            uint32_t c = lerp(p[0], p[step], columnWeight[size_t(X)]);
+            out[X] = swapRedBlue ? redBlueSwapped(c) : c;
+        }
+        held[slot] = y;
+        return out;
+    };
+    for (int Y = 0; Y < H; ++Y) {
+        int y0 = 0;
+        uint32_t f = 0;
+        samplePair(Y, ky, source.h, y0, f);
+        const uint32_t* a = stretched(y0);
+        const uint32_t* b = source.h > 1 ? stretched(y0 + 1) : a;
+        uint32_t* out = target.data + size_t(Y) * target.pitch;
+        int X = 0;
+#if defined(__SSE2__)
+        const __m128i fw = _mm_set1_epi16(short(f)), nfw = _mm_set1_epi16(short(256 - f));
+        for (; X + 4 <= W; X += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + X),
+                             lerp4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + X)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + X)), fw, nfw));
+#endif
+        for (; X < W; ++X) out[X] = lerp(a[X], b[X], f);
+    }
+}
+
+void convertCopy(const Pixels& target, const Pixels& source, bool swapRedBlue) {
+    if (!target.data || !source.data) return;
+    const int w = std::min(target.w, source.w), h = std::min(target.h, source.h);
+    for (int Y = 0; Y < h; ++Y) {
+        const uint32_t* in = source.data + size_t(Y) * source.pitch;
+        uint32_t* out = target.data + size_t(Y) * target.pitch;
+        if (!swapRedBlue) {
+            if (in != out) std::memcpy(out, in, size_t(w) * 4);
+            continue;
+        }
+        int X = 0;
+#if defined(__SSE2__)
+        const __m128i keep = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+        for (; X + 4 <= w; X += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + X));
+            const __m128i rb = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16),
+                                            _mm_and_si128(_mm_srli_epi32(p, 16), low));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + X), _mm_or_si128(_mm_and_si128(p, keep), rb));
+        }
+#endif
+        for (; X < w; ++X) out[X] = redBlueSwapped(in[X]);
     }
 }
 

@@ -9,6 +9,7 @@
 // blending follows SDL's: rgb = src rgb * a + dst rgb * (1 - a), a = a + dst a * (1 - a).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace eng::softblit {
 
@@ -42,5 +43,30 @@ void drawQuad(const Pixels& target, const Clip& clip, const Pixels& source, cons
 // Blends the whole source 1:1 over the target with its top left at (x, y), neither
 // scaled nor tinted: what a plain sprite is, done four pixels at a time.
 void blendCopy(const Pixels& target, const Clip& clip, const Pixels& source, int x, int y);
+
+// Where a picture's rows are clear, opaque or in between, found once per picture so that
+// each copy skips the clear runs, stores the opaque ones and blends only the rest, as an
+// RLE-encoded surface does. A run is x (bits 0-14), length (bits 15-29) and whether it
+// is opaque (bit 30); row j's runs are runs[rows[j] .. rows[j + 1]).
+struct Spans {
+    int w = 0, h = 0;
+    std::vector<uint32_t> rows, runs;
+    bool empty() const { return rows.empty(); }
+};
+Spans findSpans(const Pixels& source);
+
+// blendCopy by spans found for this very source.
+void blendSpans(const Pixels& target, const Clip& clip, const Pixels& source, const Spans& spans, int x, int y);
+
+// Resamples the whole source onto the whole target (bilinear, texel centres, no blend),
+// swapping red and blue on the way when asked: a window's picture scaled to the window.
+// Separable: each source row is stretched across once and each target row is a blend of
+// two stretched rows, so the cost is about one blend per target pixel.
+void scalePicture(const Pixels& target, const Pixels& source, bool swapRedBlue);
+
+// Copies the target's size of pixels from the source's top left, swapping the first and
+// third byte of each when `swapRedBlue` (RGBA to BGRA, as a window surface wants them);
+// the two may be the same buffer.
+void convertCopy(const Pixels& target, const Pixels& source, bool swapRedBlue);
 
 }  // namespace eng::softblit

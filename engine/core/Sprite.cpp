@@ -14,7 +14,7 @@ SpriteFrame::~SpriteFrame() {
 SpriteFrame* SpriteFrame::create(const std::string& file) {
     Texture2D* tex = TextureCache::getInstance()->addImage(file);
     // A missing image still gives a frame: animations keep their timing and show nothing.
-    return createWithTexture(tex, tex ? Rect(0, 0, float(tex->getPixelsWide()), float(tex->getPixelsHigh()))
+    return createWithTexture(tex, tex ? Rect(0, 0, tex->getContentSize().width, tex->getContentSize().height)
                                       : Rect::ZERO);
 }
 
@@ -108,7 +108,7 @@ void Sprite::setTexture(Texture2D* texture) {
     if (texture) texture->retain();
     if (texture_) texture_->release();
     texture_ = texture;
-    setTextureRect(texture ? Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()))
+    setTextureRect(texture ? Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height)
                            : Rect::ZERO);
 }
 

@@ -18,14 +18,17 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <cstdlib>
 #include <thread>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/HostThreads.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/PictureDensity.h"
 
 namespace eng {
 
@@ -63,6 +66,14 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string&
     t->key_ = key;
     t->autorelease();
     return t;
+}
+
+void Texture2D::takePixels(SDL_Surface* pixels) {
+    surface_ = pixels;
+    if (!opaqueKnown_ && pixels) {
+        opaque_ = allOpaque(pixels);
+        opaqueKnown_ = true;
+    }
 }
 
 Texture2D* Texture2D::createWithSDLTexture(SDL_Texture* texture, int w, int h, const std::string& key) {
@@ -136,6 +147,8 @@ namespace {
 SDL_Surface* decode(const std::string& path, std::string* why);
 }
 
+SDL_Surface* decodeImageFile(const std::string& path) { return decode(path, nullptr); }
+
 SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
     if (!ownsTexture_) return texture_;  // a render target lives with its renderer
     if (!renderer || !renderer->getSDLRenderer()) return nullptr;
@@ -147,7 +160,12 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
     }
     texture_ = nullptr;
     textureOwner_ = nullptr;
-    if (!surface_ && !sourcePath_.empty()) surface_ = TextureCache::getInstance()->pixelsFor(key_, sourcePath_);
+    if (!surface_ && !sourcePath_.empty()) {
+        takePixels(TextureCache::getInstance()->pixelsFor(key_, sourcePath_));
+        // A picture whose header read well but whose pixels do not stays empty, and its
+        // file is not decoded again at every draw.
+        if (!surface_ && !opaqueKnown_) sourcePath_.clear();
+    }
     if (!surface_) return nullptr;
     texture_ = renderer->createTexture(surface_);
     if (!texture_) return nullptr;
@@ -266,16 +284,29 @@ struct Decoded {
 // Decoding runs on several threads so that a long queue (the loading screen's) takes a
 // fraction of a serial decode; results are still handed to the main thread strictly in
 // request order, one report per request. One thread per core this process may run on
-// (its CPU affinity, not the machine's count), less one for the main thread, at most
-// sixteen: with the loading screen's 129 pictures queued the decoders are start-up's
-// critical path, and on 15 cores fourteen threads instead of eight took start-up to the
-// menu from about 63 to 54 ms for 3.5 MB more resident at the menu.
+// (its CPU affinity, not the machine's count), less one for the main thread, but two on
+// two cores (the main thread mostly waits for the decoders while the loading screen
+// runs: start-up to the menu went from about 105 to 62 ms, and a third thread gained
+// nothing), at most sixteen: with
+// the loading screen's 129 pictures queued the decoders are start-up's critical path,
+// and on 15 cores fourteen threads instead of eight took start-up to the menu from about
+// 63 to 54 ms for 3.5 MB more resident at the menu. PLUMTALLY_DECODERS sets the count,
+// for measuring which is best.
 unsigned decoderCount() {
+    if (const char* forced = std::getenv("PLUMTALLY_DECODERS"))
+        if (const int v = std::atoi(forced); v >= 1 && v <= 64) return unsigned(v);
     unsigned n = std::thread::hardware_concurrency();
+#ifdef CPU_COUNT
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) n = unsigned(CPU_COUNT(&set));
-    return std::max(1u, std::min(16u, n > 1 ? n - 1 : 1u));
+#endif
+    return std::max(1u, std::min(16u, n > 2 ? n - 1 : n));
 }
+
+// A build without threads decodes on the main loop instead, a slice of each frame, so
+// the loading screen's percentage still moves.
+constexpr bool kDecoderThreads = kHostHasThreads;
+constexpr double kDecodeSliceSeconds = 0.012;
 
 // Pixel buffers get pages of their own, given back when freed. By default the allocator
 // raises its thresholds each time such a buffer is freed, and from then on carves
@@ -337,12 +368,48 @@ struct TextureCache::Impl {
         Texture2D* t = Texture2D::createWithSurface(surface, key);
         if (!t) return nullptr;
         t->sourcePath_ = path;
+        t->setContentScale(pictureScaleOf(path, key));
         t->lastFetch_ = fetched ? Director::getInstance()->getTotalFrames() + 1 : 0;
         failed.erase(key);
         t->retain();
         textures[key] = t;
         std::lock_guard<std::mutex> lock(mutex);
         known.insert(key);
+        return t;
+    }
+
+    // A synchronous load that needs only the picture's size now: a screen is built
+    // (often while the one before fades out) long before its pictures are drawn, so they
+    // are decoded by the decoder threads side by side, and a draw before they are back
+    // takes them from the decoder or decodes them itself. The sprite gets its texture and
+    // size at once, as from a decode; a file that is not a readable PNG header within the
+    // size limits is decoded here as before. Main thread.
+    // `request`: queue a request of its own (the caller has claimed the file for it).
+    Texture2D* loadAhead(const std::string& key, const std::string& path, bool request) {
+        SDL_RWops* rw = path.empty() ? nullptr : FileUtils::getInstance()->openFile(path);
+        if (!rw) return nullptr;
+        long long w = 0, h = 0;
+        const bool png = pngSize(rw, w, h);
+        SDL_RWclose(rw);
+        if (!png || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels)
+            return nullptr;
+        Texture2D* t = Texture2D::createWithSurface(nullptr, key);
+        if (!t) return nullptr;
+        t->width_ = int(w), t->height_ = int(h);
+        t->opaqueKnown_ = false;
+        t->sourcePath_ = path;
+        t->setContentScale(pictureScaleOf(path, key));  // a 2x picture's size in points is half its pixels
+        t->lastFetch_ = Director::getInstance()->getTotalFrames() + 1;
+        failed.erase(key);
+        t->retain();
+        textures[key] = t;
+        if (!request) return t;
+        Request req;
+        req.key = key;
+        req.path = path;
+        req.keep = false;
+        req.refill = true;
+        enqueue(std::move(req));
         return t;
     }
 
@@ -369,10 +436,33 @@ struct TextureCache::Impl {
             static SDL_PixelFormat* const shared[] = {SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32),
                                                       SDL_AllocFormat(SDL_PIXELFORMAT_RGB24)};
             (void)shared;
-            for (unsigned i = 0, n = decoderCount(); i < n; ++i) decoders.emplace_back([this] { decoderMain(); });
+            if (kDecoderThreads)
+                for (unsigned i = 0, n = decoderCount(); i < n; ++i) decoders.emplace_back([this] { decoderMain(); });
         }
         queue.push_back(std::move(req));
         wake.notify_one();
+        if (!kDecoderThreads && !slicePosted) {
+            slicePosted = true;
+            Director::getInstance()->getScheduler()->performFunctionInMainThread([this] { decodeSlice(kDecodeSliceSeconds); });
+        }
+    }
+
+    // Main loop, no threads: decodes queued requests for about `seconds` (all of them
+    // when negative) and comes back in the next frame while any are left.
+    bool slicePosted = false;
+    void decodeSlice(double seconds) {
+        slicePosted = false;
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double perSecond = double(SDL_GetPerformanceFrequency());
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!queue.empty() && !stopping) {
+            decodeFront(lock);
+            if (seconds >= 0 && double(SDL_GetPerformanceCounter() - start) / perSecond >= seconds) break;
+        }
+        if (!queue.empty() && !stopping && !slicePosted) {
+            slicePosted = true;
+            Director::getInstance()->getScheduler()->performFunctionInMainThread([this] { decodeSlice(kDecodeSliceSeconds); });
+        }
     }
 
     bool idleNow() const { return queue.empty() && busy == 0 && finished.empty(); }
@@ -397,6 +487,16 @@ struct TextureCache::Impl {
         for (;;) {
             wake.wait(lock, [&] { return stopping || !queue.empty(); });
             if (stopping) break;
+            decodeFront(lock);
+        }
+        lock.unlock();
+        SDL_TLSCleanup();  // SDL's per-thread error text, made by a failed decode
+    }
+
+    // Decodes the first queued request and posts what is ready. Caller holds mutex
+    // (through `lock`, released while decoding).
+    void decodeFront(std::unique_lock<std::mutex>& lock) {
+        {
             auto req = std::make_shared<Request>(std::move(queue.front()));
             queue.pop_front();
             ++busy;
@@ -422,8 +522,6 @@ struct TextureCache::Impl {
             decodedOne.notify_all();
             if (idleNow()) idle.notify_all();
         }
-        lock.unlock();
-        SDL_TLSCleanup();  // SDL's per-thread error text, made by a failed decode
     }
 
     void complete(const std::shared_ptr<Request>& request, bool duplicate) {
@@ -445,7 +543,7 @@ struct TextureCache::Impl {
         if (it != textures.end()) {
             tex = it->second;
             if (surface && !tex->surface_ && !tex->texture_ && tex->sourcePath_ == req.path)
-                tex->surface_ = surface;
+                tex->takePixels(surface);
             else if (surface)
                 SDL_FreeSurface(surface);
         } else if (req.refill) {
@@ -472,7 +570,7 @@ TextureCache* TextureCache::getInstance() {
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (Texture2D* t = getTextureForKey(file)) return t;
-    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    std::string path = FileUtils::getInstance()->fullPathForPicture(file);
     // A maze builds one sprite per wall from the same picture: a broken one fails once.
     if (impl_->failedBefore(file, path)) return nullptr;
     std::string why;
@@ -492,6 +590,17 @@ Texture2D* TextureCache::addImage(const std::string& file) {
             req->surface = nullptr;
             impl_->release(*req);
             fromDecoder = true;
+        } else if (!impl_->known.count(file)) {
+            // A request still queued for the file decodes it for the texture; otherwise
+            // the file is claimed here for a request of its own.
+            const bool queued = std::any_of(impl_->queue.begin(), impl_->queue.end(),
+                                            [&](const Request& r) { return r.key == file && !r.path.empty(); });
+            if (!queued) impl_->known.insert(file), impl_->refills.insert(file);
+            lock.unlock();
+            if (Texture2D* t = impl_->loadAhead(file, path, !queued)) return t;
+            lock.lock();
+            if (!queued) impl_->refills.erase(file);
+            impl_->known.insert(file);
         } else {
             impl_->known.insert(file);
         }
@@ -521,7 +630,7 @@ void TextureCache::prefetchImage(const std::string& file) { queue(file, nullptr,
 void TextureCache::queue(const std::string& file, std::function<void(Texture2D*)> callback, bool keep) {
     Request req;
     req.key = file;
-    req.path = getTextureForKey(file) ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
+    req.path = getTextureForKey(file) ? std::string() : FileUtils::getInstance()->fullPathForPicture(file);
     if (impl_->failedBefore(file, req.path)) req.path.clear();
     req.callback = std::move(callback);
     req.keep = keep;
@@ -569,7 +678,10 @@ SDL_Surface* TextureCache::pixelsFor(const std::string& file, const std::string&
     impl_->refills.erase(file);  // a refill still queued has nothing left to do
     lock.unlock();
     ++syncDecodeCount;
-    return decode(path, nullptr);
+    std::string why;
+    SDL_Surface* s = decode(path, &why);
+    if (!s) impl_->logMissing(file, why);
+    return s;
 }
 
 void TextureCache::removeUnusedTextures(unsigned long frame) {
@@ -640,6 +752,7 @@ void TextureCache::removeAllTextures() {
 size_t TextureCache::getTextureCount() const { return impl_->textures.size(); }
 
 void TextureCache::waitForAsyncIdle() {
+    if (!kDecoderThreads) impl_->decodeSlice(-1);  // no threads: the waiting one decodes
     std::unique_lock<std::mutex> lock(impl_->mutex);
     impl_->idle.wait(lock, [&] { return impl_->decoders.empty() || impl_->idleNow(); });
 }
@@ -664,6 +777,7 @@ void TextureCache::shutdown() {
     impl_->refills.clear();
     impl_->nextPost = impl_->nextSeq;
     impl_->busy = 0;
+    impl_->slicePosted = false;  // its queued slice, if any, is dropped with the queue
     impl_->stopping = false;
     impl_->idle.notify_all();
 }

@@ -25,6 +25,10 @@ class Renderer;
 constexpr int kMaxImageSide = 8192;
 constexpr long long kMaxImagePixels = 8192LL * 8192;
 
+// An image file's pixels as RGBA32, refused like the cache refuses them (over the limits
+// above, unreadable: null). The caller frees the surface.
+SDL_Surface* decodeImageFile(const std::string& path);
+
 class Texture2D : public Ref {
 public:
     // Takes ownership of an RGBA32 surface (may be null for an empty texture).
@@ -32,7 +36,11 @@ public:
     ~Texture2D() override;
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    // Points: the pixels over the content scale (2 for a picture of the 2x set), so a
+    // sprite, its hit box and its physics body keep their size on a dense screen.
+    Size getContentSize() const { return Size(float(width_) / contentScale_, float(height_) / contentScale_); }
+    float getContentScale() const { return contentScale_; }
+    void setContentScale(float pixelsPerPoint) { contentScale_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1; }
     const std::string& getKey() const { return key_; }
     void setAntiAliasTexParameters();  // smooth (linear) sampling, the default
     void setAliasTexParameters();      // pixel (nearest) sampling
@@ -44,7 +52,8 @@ public:
     SDL_Texture* getSDLTextureFor(Renderer* renderer, const Color3B& color, uint8_t opacity);
     // Decoded pixels; null once the texture of an image file exists (see above).
     SDL_Surface* getSurface() const { return surface_; }
-    // No pixel of the image is transparent (found when it was loaded).
+    // No pixel of the image is transparent (found when its pixels arrived; they are
+    // there before it is drawn).
     bool isOpaque() const { return opaque_; }
     // Lets the pixels and the renderer texture of an image file go; the next draw gets
     // them back from the file.
@@ -65,6 +74,9 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::string sourcePath_;  // the image file, for textures of the cache
     bool opaque_ = false;
+    bool opaqueKnown_ = true;  // false until the pixels of a picture loaded ahead arrive
+    // The decoded pixels become this texture's own.
+    void takePixels(SDL_Surface* pixels);
     // Modulation and blend mode last set on texture_; -1: unknown.
     int modR_ = -1, modG_ = -1, modB_ = -1, modA_ = -1, blend_ = -1;
     // 1 + the director frame of the last cache lookup that returned it; 0: none did (a
@@ -73,6 +85,7 @@ private:
     SDL_Renderer* textureOwner_ = nullptr;  // the renderer texture_ belongs to
     bool ownsTexture_ = true;
     int width_ = 0, height_ = 0;
+    float contentScale_ = 1;
     bool antiAlias_ = true;
     std::string key_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "engine/core/Director.h"
@@ -87,7 +88,9 @@ struct EventDispatcher::Impl {
         }
         return true;
     }
-    std::map<int, Touch*> touches;
+    std::map<int, Touch*> touches;  // fingers whose touch was delivered
+    std::set<int> down;             // every finger down, delivered or not
+    std::set<int> extra;            // delivered fingers that began beside another
 
     // Node -> drawing index in the running scene (later = more in front).
     std::unordered_map<const Node*, int> drawIndex;
@@ -215,6 +218,9 @@ static bool inputBlocked(bool enabled) {
 }
 
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& viewPoint) {
+    // A finger counts as down from its began to its end, even when its began was blocked.
+    const bool another = std::any_of(impl_->down.begin(), impl_->down.end(), [id](int d) { return d != id; });
+    impl_->down.insert(id);
     if (inputBlocked(enabled_)) return;
     Touch* touch = nullptr;
     auto found = impl_->touches.find(id);
@@ -223,20 +229,23 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& viewPoint) {
         found->second->release();
         impl_->touches.erase(found);
     }
+    impl_->extra.erase(id);
     touch = new Touch();
     impl_->touches[id] = touch;
     touch->setTouchInfo(id, viewPoint);
 
     Event event(Event::Type::TOUCH);
-    bool swallowed = false;
+    bool swallowed = false, claimed = false;
     auto oneByOne = impl_->ordered(EventListener::Type::TOUCH_ONE_BY_ONE);
     for (EventListener* l : oneByOne) {
         if (!impl_->stillRegistered(l)) continue;
         auto* tl = static_cast<EventListenerTouchOneByOne*>(l);
         if (!tl->onTouchBegan) continue;
+        if (another && !tl->takesSeveralFingers()) continue;
         event.setCurrentTarget(tl->getAssociatedNode());
         if (tl->onTouchBegan(touch, &event)) {
             tl->claimedTouches.push_back(touch);
+            claimed = true;
             if (tl->isSwallowTouches()) {
                 swallowed = true;
                 break;
@@ -245,6 +254,16 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& viewPoint) {
         if (event.isStopped()) break;
     }
     Impl::releaseAll(oneByOne);
+    if (another) {
+        // Only a listener that takes several fingers hears of this one again.
+        if (claimed) {
+            impl_->extra.insert(id);
+        } else {
+            impl_->touches.erase(id);
+            touch->release();
+        }
+        return;
+    }
     if (swallowed) return;
     auto all = impl_->ordered(EventListener::Type::TOUCH_ALL_AT_ONCE);
     std::vector<Touch*> touches{touch};
@@ -276,8 +295,11 @@ void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& viewPoint) {
 }
 
 static void dispatchLater(EventDispatcher::Impl* impl, int id, const Vec2& viewPoint, Phase phase) {
+    if (phase != Phase::Moved) impl->down.erase(id);
     auto found = impl->touches.find(id);
     if (found == impl->touches.end()) return;
+    const bool extra = impl->extra.count(id) > 0;
+    if (extra && phase != Phase::Moved) impl->extra.erase(id);
     Touch* touch = found->second;
     touch->retain();
     touch->setTouchInfo(id, viewPoint);
@@ -312,7 +334,7 @@ static void dispatchLater(EventDispatcher::Impl* impl, int id, const Vec2& viewP
             }
     }
 
-    if (!swallowed) {
+    if (!swallowed && !extra) {
         auto all = impl->ordered(EventListener::Type::TOUCH_ALL_AT_ONCE);
         std::vector<Touch*> touches{touch};
         for (EventListener* l : all) {
@@ -335,6 +357,13 @@ static void dispatchLater(EventDispatcher::Impl* impl, int id, const Vec2& viewP
         }
     }
     touch->release();
+}
+
+void EventDispatcher::cancelAllTouches() {
+    std::vector<std::pair<int, Vec2>> held;
+    for (auto& [id, t] : impl_->touches) held.emplace_back(id, t->getLocationInView());
+    for (auto& [id, p] : held) dispatchLater(impl_.get(), id, p, Phase::Cancelled);
+    impl_->down.clear();
 }
 
 static void dispatchKey(EventDispatcher::Impl* impl, KeyCode key, bool pressed) {

@@ -2,6 +2,11 @@
 // front-most node first) whose onTouchBegan returns true claims the touch and receives
 // its moved/ended/cancelled. All-at-once listeners receive every touch. Nothing is
 // delivered while a transition runs or to listeners of nodes that are not running.
+//
+// Fingers: every finger is a touch of its own id, but a screen sees one finger at a time
+// unless it asks for more. A touch that begins while another finger is down is offered
+// only to one-by-one listeners that take several fingers (a run button held while jump
+// is tapped); for every other listener it does not exist, nor do its moves and its end.
 #pragma once
 #include <functional>
 #include <memory>
@@ -98,6 +103,9 @@ public:
     static EventListenerTouchOneByOne* create();
     void setSwallowTouches(bool s) { swallow_ = s; }
     bool isSwallowTouches() const { return swallow_; }
+    // Also offered touches that begin while another finger is down.
+    void setSeveralFingers(bool s) { severalFingers_ = s; }
+    bool takesSeveralFingers() const { return severalFingers_; }
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
     std::function<void(Touch*, Event*)> onTouchEnded;
@@ -107,6 +115,7 @@ public:
 private:
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     bool swallow_ = false;
+    bool severalFingers_ = false;
 };
 
 class EventListenerTouchAllAtOnce : public EventListener {
@@ -149,6 +158,9 @@ public:
     void dispatchTouchMoved(int id, const Vec2& viewPoint);
     void dispatchTouchEnded(int id, const Vec2& viewPoint);
     void dispatchTouchCancelled(int id, const Vec2& viewPoint);
+    // Every finger down is cancelled and forgotten (a window that lost the pointer may
+    // never hear of their ends).
+    void cancelAllTouches();
     void dispatchKeyPressed(KeyCode key);
     void dispatchKeyReleased(KeyCode key);
     // Text typed (UTF-8) and IME composition, for the focused edit box.

@@ -51,16 +51,6 @@ struct CurlApi {
 
 const CurlApi* loadCurl() { return loadOnce<CurlApi>(PLUMTALLY_CURL_LIBRARY); }
 
-const char* methodName(HttpRequest::Type t) {
-    switch (t) {
-        case HttpRequest::Type::GET: return "GET";
-        case HttpRequest::Type::POST: return "POST";
-        case HttpRequest::Type::PUT: return "PUT";
-        case HttpRequest::Type::DELETE: return "DELETE";
-    }
-    return "GET";
-}
-
 size_t collect(char* data, size_t size, size_t count, void* user) {
     auto* out = static_cast<std::vector<char>*>(user);
     out->insert(out->end(), data, data + size * count);

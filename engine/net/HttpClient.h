@@ -51,6 +51,17 @@ private:
     SettledHook settled_;
 };
 
+// "GET", "POST", ... as sent on the wire.
+inline const char* methodName(HttpRequest::Type t) {
+    switch (t) {
+        case HttpRequest::Type::GET: return "GET";
+        case HttpRequest::Type::POST: return "POST";
+        case HttpRequest::Type::PUT: return "PUT";
+        case HttpRequest::Type::DELETE: return "DELETE";
+    }
+    return "GET";
+}
+
 class HttpResponse : public Ref {
 public:
     bool isSucceed() const { return succeed_; }

@@ -5,6 +5,7 @@ namespace eng {
 namespace {
 Application* g_application = nullptr;
 GLContextAttrs g_glAttrs;
+std::string g_requestedLanguage;
 }  // namespace
 
 GLView* GLView::create(const std::string& name) {
@@ -23,5 +24,8 @@ Application::~Application() {
 }
 
 Application* Application::getInstance() { return g_application; }
+
+const std::string& Application::requestedLanguage() { return g_requestedLanguage; }
+void Application::setRequestedLanguage(const std::string& lang) { g_requestedLanguage = lang; }
 
 }  // namespace eng

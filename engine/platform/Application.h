@@ -26,6 +26,10 @@ public:
     Application();
     virtual ~Application();
     static Application* getInstance();
+    // The language the command line asked for (already one of the app's), "" when none;
+    // the app weighs it against its other sources.
+    static const std::string& requestedLanguage();
+    static void setRequestedLanguage(const std::string& lang);
     virtual void initGLContextAttrs() {}
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;

@@ -38,7 +38,9 @@ private:
 
 }  // namespace
 
-bool showErrorScreen(const WindowOptions& options, const std::string& message) {
+bool showErrorScreen(const WindowOptions& game, const std::string& message) {
+    WindowOptions options = game;
+    options.keepsPlacement = false;  // the data folder may be another copy's, or not the game's
     bool shown = false;
     runWindow(options, [&] { return std::unique_ptr<Application>(std::make_unique<ErrorApp>(message, &shown)); });
     return shown || showErrorWindow(options.title, message);

@@ -14,7 +14,8 @@ class Renderer;
 
 class HeadlessBackend {
 public:
-    HeadlessBackend(int width, int height, double epochStart);
+    // width x height points, drawn at `contentScale` pixels per point.
+    HeadlessBackend(int width, int height, double epochStart, float contentScale = 1);
     ~HeadlessBackend();
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;

@@ -1,10 +1,12 @@
 // The program's entry: parses the command line (--help, --version, --data-dir DIR,
-// --assets DIR, --size WxH, --headless --play FILE, --print-store) and runs the app in
-// an SDL window or headless.
+// --assets DIR, --size WxH, --lang LANG, --headless --play FILE, --print-store) and runs
+// the app in an SDL window or headless. Every name of the app it shows or reads comes
+// from the ProgramInfo the app hands it.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -15,6 +17,12 @@ struct ProgramInfo {
     std::string title;    // window title
     std::string version;
     std::string organisation;  // for the XDG data folder name
+    std::string desktopId;      // the desktop entry's id: the window's class, the sound's icon
+    std::vector<std::string> languages;  // what --lang accepts, the app's default first
+    std::string languageVariable;        // the environment variable that names a language
+    std::string assetsVariable;          // the environment variable that names the pack's folder
+    // Prints what the app keeps beside the key-value store, after it (--print-store).
+    std::function<void()> printMoreStore = nullptr;
 };
 
 int runProgram(int argc, char** argv, const ProgramInfo& info,

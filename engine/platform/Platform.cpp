@@ -37,10 +37,10 @@ std::unique_ptr<HostBridge>& bridgeSlot() {
 // The desktop stand-in's activity object: any stable non-null address works as a handle.
 int desktopActivity = 0;
 
-constexpr const char* kStaticMethod = "rtnActivity";
-constexpr const char* kStaticSignature = "()Ljava/lang/Object;";
-constexpr const char* kReportMethod = "isUserAgreeYszc";
-constexpr const char* kReportSignature = "(Z)V";
+HostMethods& hostSlot() {
+    static HostMethods host;
+    return host;
+}
 
 std::string timestamp() {
     Clock* clock = Director::getInstance()->getClock();
@@ -66,6 +66,16 @@ void HostBridge::set(std::unique_ptr<HostBridge> bridge) {
     bridgeSlot() = std::move(bridge);
 }
 
+void HostBridge::describeHost(const HostMethods& methods) {
+    std::lock_guard<std::mutex> lock(bridgeMutex);
+    hostSlot() = methods;
+}
+
+HostMethods HostBridge::describedHost() {
+    std::lock_guard<std::mutex> lock(bridgeMutex);
+    return hostSlot();
+}
+
 DesktopHostBridge::DesktopHostBridge() {
     const char* env = std::getenv("PLUMTALLY_BRIDGE_MISSING");
     if (!env) return;
@@ -74,8 +84,8 @@ DesktopHostBridge::DesktopHostBridge() {
     while (std::getline(list, name, ',')) {
         while (!name.empty() && name.front() == ' ') name.erase(name.begin());
         while (!name.empty() && name.back() == ' ') name.pop_back();
-        if (name == std::string(kStaticMethod) + ":null")
-            returnsNull_ = true;
+        if (name.size() > 5 && name.ends_with(":null"))
+            nullFrom_ = name.substr(0, name.size() - 5);
         else if (!name.empty())
             missing_.insert(name);
     }
@@ -93,17 +103,20 @@ bool DesktopHostBridge::isMethodMissing(const std::string& method) const { retur
 bool DesktopHostBridge::callStaticObjectMethod(const std::string& className, const std::string& method,
                                                const std::string& signature, void** result) {
     if (result) *result = nullptr;
+    const HostMethods host = describedHost();
     // Like a JNI lookup, the name and the signature must both match.
-    if (className.empty() || method != kStaticMethod || signature != kStaticSignature || isMethodMissing(method))
+    if (className.empty() || host.activity.empty() || method != host.activity ||
+        signature != host.activitySignature || isMethodMissing(method))
         return false;
-    if (result) *result = returnsNull_ ? nullptr : &desktopActivity;
+    if (result) *result = returnsNull_ || nullFrom_ == method ? nullptr : &desktopActivity;
     return true;
 }
 
 bool DesktopHostBridge::callVoidMethodBool(void* object, const std::string& method, const std::string& signature,
                                            bool value) {
-    if (object != &desktopActivity || method != kReportMethod || signature != kReportSignature ||
-        isMethodMissing(method))
+    const HostMethods host = describedHost();
+    if (object != &desktopActivity || host.report.empty() || method != host.report ||
+        signature != host.reportSignature || isMethodMissing(method))
         return false;
     const std::string what = method + (value ? " true" : " false");
     const std::string path = FileUtils::getInstance()->getWritablePath() + "host_reports.log";

@@ -15,6 +15,17 @@ public:
     static bool openURL(const std::string& url);
 };
 
+// The host activity's two methods as the app names them: a static method returning the
+// activity, and an instance method of the activity taking a boolean. The engine knows
+// none of these names; the app describes its host once at launch (describeHost), and the
+// desktop stand-in answers to what was described.
+struct HostMethods {
+    std::string activity;           // the static method
+    std::string activitySignature;  // its JNI signature
+    std::string report;             // the instance method
+    std::string reportSignature;
+};
+
 // A static method returning an object, then an instance method taking a boolean, as the
 // host activity offers them. Each call returns false when the class or method is missing.
 class HostBridge {
@@ -29,13 +40,16 @@ public:
     // The bridge in use; a DesktopHostBridge until set() installs another (JNI on Android).
     static HostBridge* get();
     static void set(std::unique_ptr<HostBridge> bridge);
+    // The app's host, as the desktop stand-in should play it (nothing is found before).
+    static void describeHost(const HostMethods& methods);
+    static HostMethods describedHost();
 };
 
-// Desktop stand-in for the host activity: records each consent report with its time in
-// "host_reports.log" in the writable folder and in the EventLog ("bridge"), e.g.
-// "isUserAgreeYszc true". Methods can be marked missing to exercise the skip rules, also
-// through the environment: PLUMTALLY_BRIDGE_MISSING=name[,name]; the entry
-// "rtnActivity:null" makes the static method be found but return null.
+// Desktop stand-in for the host activity described by the app: records each report with
+// its time in "host_reports.log" in the writable folder and in the EventLog ("bridge"),
+// as "<report method> true". Methods can be marked missing to exercise the skip rules,
+// also through the environment: PLUMTALLY_BRIDGE_MISSING=name[,name]; the entry
+// "<static method>:null" makes the static method be found but return null.
 class DesktopHostBridge : public HostBridge {
 public:
     DesktopHostBridge();
@@ -50,6 +64,7 @@ public:
 private:
     std::set<std::string> missing_;
     bool returnsNull_ = false;
+    std::string nullFrom_;  // the static method named "<name>:null" in the environment
 };
 
 }  // namespace eng

@@ -54,24 +54,26 @@ std::string normal(const fs::path& p) {
 
 }  // namespace
 
-AssetPackLocation locateAssetPack(const std::string& commandLine) {
+AssetPackLocation locateAssetPack(const std::string& commandLine, const std::string& variable) {
     AssetPackLocation loc;
+    const fs::path exe = programFolder();
+    const fs::path checkout = exe.empty() ? fs::path() : checkoutPack(exe);
+    loc.installed = !exe.empty() && checkout.empty();
     std::string chosen = commandLine;
-    if (chosen.empty()) {
-        const char* env = std::getenv("PLUMTALLY_ASSETS");
+    if (chosen.empty() && !variable.empty()) {
+        const char* env = std::getenv(variable.c_str());
         if (env && *env) chosen = env;
     }
     if (!chosen.empty()) {
         // A folder the user named is the one they mean: never replaced by another pack.
         loc.folder = normal(chosen);
         loc.tried.push_back(loc.folder);
+        loc.named = true;
         return loc;
     }
-    const fs::path exe = programFolder();
     std::vector<fs::path> candidates;
     if (!exe.empty()) {
         candidates.push_back(exe / "../share/plumtally");
-        fs::path checkout = checkoutPack(exe);
         if (!checkout.empty()) candidates.push_back(checkout);
     }
     for (const fs::path& c : candidates) {
@@ -123,7 +125,8 @@ AssetPackCheck checkAssetPack(const std::string& folder) {
     return check;
 }
 
-std::string assetPackError(const AssetPackLocation& where, const AssetPackCheck& check) {
+std::string assetPackError(const AssetPackLocation& where, const AssetPackCheck& check, const std::string& package,
+                           const std::string& variable) {
     std::ostringstream out;
     if (where.folder.empty()) {
         out << "No asset pack was found. Looked in:";
@@ -132,8 +135,17 @@ std::string assetPackError(const AssetPackLocation& where, const AssetPackCheck&
     } else {
         out << "The asset pack in " << where.folder << " cannot be used: " << check.problem << ".";
     }
-    out << "\nBuild the pack with \"make assets\" in the source folder (or tools/assets/build_pack.py --out DIR),"
-           "\nor name a built pack with --assets DIR or PLUMTALLY_ASSETS.";
+    if (where.installed && !where.named) {
+        // A parent who installed the game has no source folder to build anything in.
+        out << "\nThe installation of " << package << " is damaged: its pictures and sounds are missing."
+            << "\nReinstall it (from the Debian package: sudo apt install --reinstall " << package << ").";
+    } else if (where.installed) {
+        out << "\nName the folder of a complete pack with --assets DIR or " << variable << ",";
+        out << "\nor leave both out to use the installed one.";
+    } else {
+        out << "\nBuild the pack with \"make assets\" in the source folder (or tools/assets/build_pack.py --out DIR),"
+            << "\nor name a built pack with --assets DIR or " << variable << ".";
+    }
     return out.str();
 }
 

@@ -10,12 +10,15 @@ namespace eng {
 struct AssetPackLocation {
     std::string folder;               // the chosen folder; empty when none was found
     std::vector<std::string> tried;   // every folder looked at, in order
+    bool named = false;               // the command line or the variable named the folder
+    bool installed = false;           // the program runs from no source checkout
 };
 
-// In order: `commandLine` (--assets), then $PLUMTALLY_ASSETS (either one, when given, is
-// the only folder tried), then ../share/plumtally beside the program, then build/assets
-// of the source tree the program was built in, when it runs from a checkout.
-AssetPackLocation locateAssetPack(const std::string& commandLine);
+// In order: `commandLine` (--assets), then the environment variable `variable` (either
+// one, when given, is the only folder tried), then ../share/plumtally beside the program,
+// then build/assets of the source tree the program was built in, when it runs from a
+// checkout.
+AssetPackLocation locateAssetPack(const std::string& commandLine, const std::string& variable = "PLUMTALLY_ASSETS");
 
 struct AssetPackCheck {
     bool usable = false;
@@ -29,7 +32,9 @@ struct AssetPackCheck {
 AssetPackCheck checkAssetPack(const std::string& folder);
 
 // The lines a person reads when no usable pack was found: where the program looked and
-// what to run to build the pack.
-std::string assetPackError(const AssetPackLocation& where, const AssetPackCheck& check);
+// what to do. From a checkout that is building the pack; an installed program whose own
+// pack is gone is a damaged installation of the package `package`, to be reinstalled.
+std::string assetPackError(const AssetPackLocation& where, const AssetPackCheck& check, const std::string& package,
+                           const std::string& variable);
 
 }  // namespace eng

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/storage/PictureDensity.h"
+
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -41,18 +43,26 @@ bool regularFile(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
+// The running program's file name, for a data folder the app did not name.
+std::string programName() {
+    std::error_code ec;
+    const std::string name = fs::read_symlink("/proc/self/exe", ec).filename().string();
+    return ec || name.empty() ? "app" : name;
+}
+
 // The one place the writable folder comes from: the app's internal storage on a phone;
-// on a desktop the folder a user expects per-app data in, $XDG_DATA_HOME, else
-// ~/.local/share.
-std::string defaultWritablePath() {
+// on a desktop the app's folder (named by the app) in the folder a user expects per-app
+// data in, $XDG_DATA_HOME, else ~/.local/share.
+std::string defaultWritablePath(const std::string& appFolder) {
 #ifdef __ANDROID__
     if (const char* internal = SDL_AndroidGetInternalStoragePath()) return withSeparator(internal);
 #endif
+    const std::string folder = (appFolder.empty() ? programName() : appFolder) + "/";
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && xdg[0] == '/') return withSeparator(xdg) + "plumtally/";
+    if (xdg && *xdg && xdg[0] == '/') return withSeparator(xdg) + folder;
     const char* home = std::getenv("HOME");
-    if (home && *home) return withSeparator(home) + ".local/share/plumtally/";
-    return withSeparator(fs::temp_directory_path().string()) + "plumtally/";
+    if (home && *home) return withSeparator(home) + ".local/share/" + folder;
+    return withSeparator(fs::temp_directory_path().string()) + folder;
 }
 
 }  // namespace
@@ -69,6 +79,13 @@ std::string FileUtils::fullPathForFilename(const std::string& file) const {
         std::string candidate = dir + file;
         if (regularFile(candidate)) return candidate;
     }
+    return "";
+}
+
+std::string FileUtils::fullPathForPicture(const std::string& file) const {
+    if (file.empty() || isAbsolute(file) || pictureDensity_ < 2) return fullPathForFilename(file);
+    for (const std::string& candidate : pictureCandidates(searchPaths_, file, pictureDensity_))
+        if (regularFile(candidate)) return candidate;
     return "";
 }
 
@@ -90,10 +107,12 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 std::string FileUtils::getWritablePath() const {
     if (writablePath_.empty()) {
         // Computed lazily so that a test or the command line can set it before first use.
-        const_cast<FileUtils*>(this)->setWritablePath(defaultWritablePath());
+        const_cast<FileUtils*>(this)->setWritablePath(defaultWritablePath(dataFolderName_));
     }
     return writablePath_;
 }
+
+void FileUtils::setDataFolderName(const std::string& name) { dataFolderName_ = name; }
 
 void FileUtils::setWritablePath(const std::string& path) {
     writablePath_ = withSeparator(path);

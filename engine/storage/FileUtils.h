@@ -18,11 +18,21 @@ public:
     static FileUtils* getInstance();
     // Resolves a pack file name through the search paths; returns "" when absent.
     std::string fullPathForFilename(const std::string& file) const;
+    // A picture's file: in each search folder its density folder first (PictureDensity.h);
+    // "" when absent. Other files never come from a density folder.
+    std::string fullPathForPicture(const std::string& file) const;
+    // 1 or 2: the picture set of the screen, chosen by its pixels per point.
+    void setPictureDensity(int density) { pictureDensity_ = density; }
+    int getPictureDensity() const { return pictureDensity_; }
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     std::string getWritablePath() const;
+    // The app's folder under the desktop's per-user data folder ("<name>/"), handed in by
+    // the app before the writable folder is first asked for; without one the data folder
+    // is named after the running program.
+    void setDataFolderName(const std::string& name);
     // Adds the trailing separator and creates the folder; "" returns to the default.
     void setWritablePath(const std::string& path);
 
@@ -42,6 +52,8 @@ private:
     FileUtils() = default;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    std::string dataFolderName_;
+    int pictureDensity_ = 1;
 };
 
 }  // namespace eng

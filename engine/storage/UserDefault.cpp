@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFileName = "UserDefault.xml";
-
 bool writeAll(int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
@@ -120,7 +118,12 @@ UserDefault* UserDefault::getInstance() {
     return &instance;
 }
 
-std::string UserDefault::getFilePath() const { return FileUtils::getInstance()->getWritablePath() + kFileName; }
+UserDefault::UserDefault(std::string folder, std::string fileName)
+    : folder_(std::move(folder)), fileName_(std::move(fileName)) {}
+
+std::string UserDefault::getFilePath() const {
+    return (folder_.empty() ? FileUtils::getInstance()->getWritablePath() : folder_) + fileName_;
+}
 
 void UserDefault::ensureLoaded() {
     const std::string path = getFilePath();
@@ -135,7 +138,7 @@ void UserDefault::ensureLoaded() {
     // files go: anything else of that name is left alone and no longer stands in the way.
     std::error_code ec;
     const fs::path folder = fs::path(path).parent_path();
-    const std::string tmpPrefix = std::string(kFileName) + ".tmp";
+    const std::string tmpPrefix = fileName_ + ".tmp";
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(tmpPrefix, 0) == 0 && fs::is_regular_file(entry.symlink_status(ec))) fs::remove(entry.path(), ec);

@@ -15,6 +15,9 @@ namespace eng {
 class UserDefault {
 public:
     static UserDefault* getInstance();
+    // A store of its own in `folder` (absolute, ending with a separator), in the same
+    // format and with the same care as the device's; the instance's file is `fileName`.
+    explicit UserDefault(std::string folder, std::string fileName = "UserDefault.xml");
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
@@ -33,6 +36,8 @@ public:
 
 private:
     UserDefault() = default;
+    std::string folder_;  // "" for the writable folder
+    std::string fileName_ = "UserDefault.xml";
     struct Entry { char type; std::string value; };  // 'i', 'b' or 's'
     void ensureLoaded();
     void save();

@@ -28,6 +28,7 @@
 #include "engine/storage/Configuration.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/testing/DrawableSize.h"
 #include "engine/transitions/Transitions.h"
 
 namespace eng {
@@ -52,11 +53,12 @@ struct Driver::Impl {
     bool started = false;
     std::set<int> activeTouches;  // touches whose began was delivered
     std::string lastError;
+    float pixelsPerPoint = 1;  // opt.width x opt.height are points from the constructor on
 
     Director* director() const { return Director::getInstance(); }
 
     void launch() {
-        backend = std::make_unique<HeadlessBackend>(opt.width, opt.height, opt.epochStart);
+        backend = std::make_unique<HeadlessBackend>(opt.width, opt.height, opt.epochStart, pixelsPerPoint);
         director()->setDrawEnabled(opt.drawEveryFrame);
         FileUtils::getInstance()->setWritablePath(opt.dataDir);
         FileUtils::getInstance()->setSearchPaths({opt.assetsDir});
@@ -90,6 +92,10 @@ struct Driver::Impl {
 Driver::Driver(DriverOptions options, AppFactory factory) : impl_(std::make_unique<Impl>()) {
     impl_->opt = std::move(options);
     impl_->factory = std::move(factory);
+    const DrawableSize drawable = drawableForWindow(impl_->opt.width, impl_->opt.height);
+    impl_->opt.width = drawable.pointsWide;
+    impl_->opt.height = drawable.pointsHigh;
+    impl_->pixelsPerPoint = drawable.pixelsPerPoint;
     if (impl_->opt.assetsDir.empty()) {
         impl_->opt.assetsDir = locateAssetPack("").folder;
     }
@@ -388,6 +394,26 @@ bool Driver::playSteps(const std::vector<std::string>& lines, std::string& out) 
         } else if (step == "drag") {
             if (!numbers(5) || nums[4] < 0) return fail("drag needs X% Y% X% Y% SECONDS");
             drag(Vec2(float(nums[0]), float(nums[1])), Vec2(float(nums[2]), float(nums[3])), nums[4]);
+        } else if (step == "touch") {
+            // touch down|move|up ID X% Y%: one finger of several; tap and drag are finger 0.
+            const std::string phase = args.empty() ? "" : args[0];
+            if (phase != "down" && phase != "move" && phase != "up") return fail("touch needs down, move or up");
+            args.erase(args.begin());
+            if (!numbers(3) || nums[0] < 0 || nums[0] != std::floor(nums[0]) || nums[0] > 1000)
+                return fail("touch " + phase + " needs ID X% Y%");
+            const int id = int(nums[0]);
+            const Vec2 p = percentToPoint(float(nums[1]), float(nums[2]));
+            const bool isDown = impl_->activeTouches.count(id) > 0;
+            if (phase == "down") {
+                if (isDown) return fail("finger " + std::to_string(id) + " is already down");
+                touchDown(p, id);
+            } else {
+                if (!isDown) return fail("finger " + std::to_string(id) + " is not down");
+                if (phase == "move")
+                    touchMove(p, id);
+                else
+                    touchUp(p, id);
+            }
         } else if (step == "back") {
             if (!args.empty()) return fail("back takes no arguments");
             back();

@@ -19,6 +19,7 @@ class Scene;
 struct DriverOptions {
     std::string dataDir;    // writable folder; a fresh temporary folder when empty
     std::string assetsDir;  // the built asset pack; default: found as the program finds it
+    // The window in points; 1600 x 960 is a 2x drawable of 800 x 480 points (DrawableSize.h).
     int width = 800, height = 480;
     unsigned seed = 1;      // srand/std::rand seed; virtual epoch start is fixed too
     double epochStart = 1767225600.0;  // 2026-01-01 00:00:00 UTC

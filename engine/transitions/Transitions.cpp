@@ -33,13 +33,14 @@ AffineTransform aroundPoint(const Vec2& c, float sx, float sy, float degrees) {
     return t;
 }
 
+// `t` is in points; the drawable may have more pixels per point.
 void drawScene(Scene* scene, Renderer* r, const AffineTransform& t, uint8_t opacity = 255) {
-    if (scene && opacity > 0) scene->visit(r, t, opacity);
+    if (scene && opacity > 0) scene->visit(r, Director::getInstance()->pointsToPixels().concat(t), opacity);
 }
 
 void overlay(Renderer* r, const Size& win, const Color4B& color, uint8_t opacity) {
     if (opacity == 0) return;
-    r->drawSolidRect(Rect(0, 0, win.width, win.height), AffineTransform::IDENTITY, color, opacity);
+    r->drawSolidRect(Rect(0, 0, win.width, win.height), Director::getInstance()->pointsToPixels(), color, opacity);
 }
 
 // Clips drawing to a rectangle in engine space (y up); an empty rect clears the clip.
@@ -50,11 +51,13 @@ void clipTo(Renderer* r, const Size& win, const Rect* rect) {
         SDL_RenderSetClipRect(sdl, nullptr);
         return;
     }
+    // The clip is in the drawable's pixels.
+    const float k = Director::getInstance()->getContentScale();
     SDL_Rect c;
-    c.x = int(std::floor(rect->getMinX()));
-    c.y = int(std::floor(win.height - rect->getMaxY()));
-    c.w = int(std::ceil(rect->getMaxX())) - c.x;
-    c.h = int(std::ceil(win.height - rect->getMinY())) - c.y;
+    c.x = int(std::floor(rect->getMinX() * k));
+    c.y = int(std::floor((win.height - rect->getMaxY()) * k));
+    c.w = int(std::ceil(rect->getMaxX() * k)) - c.x;
+    c.h = int(std::ceil((win.height - rect->getMinY()) * k)) - c.y;
     SDL_RenderSetClipRect(sdl, &c);
 }
 
@@ -88,9 +91,9 @@ bool TransitionScene::initWithDuration(float duration, Scene* inScene) {
     inScene_ = inScene;
     inScene_->retain();
     outScene_ = Director::getInstance()->getRunningScene();
-    if (outScene_ == inScene_) outScene_ = nullptr;
     // Replacing a transition that is still running: start from its incoming scene.
     if (auto* running = dynamic_cast<TransitionScene*>(outScene_)) outScene_ = running->getInScene();
+    if (outScene_ == inScene_) outScene_ = nullptr;
     if (outScene_) outScene_->retain();
     return true;
 }
@@ -113,7 +116,33 @@ void TransitionScene::finish() {
     finished_ = true;
     elapsed_ = duration_;
     unscheduleUpdate();
+    // A replacement already waiting for the next frame cuts this transition short; handing
+    // over now would override it.
+    if (Director::getInstance()->getNextScene()) return;
     Director::getInstance()->replaceScene(inScene_);
+}
+
+void TransitionScene::abandon(const TransitionScene* successor) {
+    if (abandoned_) return;
+    abandoned_ = finished_ = true;
+    auto carriedOn = [successor](const Scene* s) {
+        return successor && (s == successor->getOutScene() || s == successor->getInScene());
+    };
+    // The transition's own node first (its update), without the hand-over its onExit does.
+    Scene::onExitTransitionDidStart();
+    Scene::onExit();
+    Scene::cleanup();
+    if (outScene_ && !carriedOn(outScene_)) {
+        outScene_->onExit();  // its exit began when the transition entered
+        outScene_->cleanup();
+    }
+    if (!carriedOn(inScene_)) {
+        inScene_->onExitTransitionDidStart();
+        inScene_->onExit();
+        inScene_->cleanup();
+    }
+    if (outScene_) outScene_->release();
+    outScene_ = nullptr;
 }
 
 void TransitionScene::onExit() {
@@ -289,7 +318,7 @@ void TransitionPageTurn::drawTransition(Renderer* r, float p) {
     drawScene(page, r, t);
     // The fold's shadow on the uncovered part.
     Rect shade(k * win.width, 0, win.width * (1 - k), win.height);
-    r->drawSolidRect(shade, AffineTransform::IDENTITY, Color4B::BLACK, uint8_t(90 * k));
+    r->drawSolidRect(shade, Director::getInstance()->pointsToPixels(), Color4B::BLACK, uint8_t(90 * k));
 }
 
 }  // namespace eng

@@ -21,6 +21,10 @@ public:
     // Progress 0..1 of the transition; subclasses draw both scenes from it.
     virtual void drawTransition(Renderer* renderer, float progress) = 0;
     void finish();
+    // Replaced before it handed over: its outgoing and incoming scenes are exited and
+    // cleaned up now (so nothing of them runs, listens or stays alive), except the scenes
+    // `successor` carries on with. The director calls this; it ends the transition too.
+    void abandon(const TransitionScene* successor);
 
 protected:
     Scene* inScene_ = nullptr;
@@ -28,6 +32,7 @@ protected:
     float duration_ = 1.0f;
     float elapsed_ = 0;
     bool finished_ = false;
+    bool abandoned_ = false;
 };
 
 #define ENG_DECLARE_TRANSITION(Name)                                        \

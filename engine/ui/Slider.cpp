@@ -91,9 +91,10 @@ void Slider::relayout() {
     bar_->setPosition(Vec2(size.width / 2, size.height / 2));
     if (Texture2D* t = progress_->getTexture()) {
         // The progress image is cut, not squeezed, at the knob.
-        progress_->setTextureRect(Rect(0, 0, float(t->getPixelsWide()) * fraction, float(t->getPixelsHigh())));
-        progress_->setScaleX(size.width > 0 && t->getPixelsWide() > 0 ? size.width / float(t->getPixelsWide()) : 1);
-        progress_->setScaleY(size.height > 0 && t->getPixelsHigh() > 0 ? size.height / float(t->getPixelsHigh()) : 1);
+        const Size own = t->getContentSize();
+        progress_->setTextureRect(Rect(0, 0, own.width * fraction, own.height));
+        progress_->setScaleX(size.width > 0 && own.width > 0 ? size.width / own.width : 1);
+        progress_->setScaleY(size.height > 0 && own.height > 0 ? size.height / own.height : 1);
     }
     progress_->setPosition(Vec2(0, size.height / 2));
     ball_->setPosition(Vec2(size.width * fraction, size.height / 2));

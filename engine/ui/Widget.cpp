@@ -95,7 +95,7 @@ void Scale9Image::setTexture(Texture2D* texture) {
 }
 
 Size Scale9Image::getOriginalSize() const {
-    return texture_ ? Size(float(texture_->getPixelsWide()), float(texture_->getPixelsHigh())) : Size::ZERO;
+    return texture_ ? texture_->getContentSize() : Size::ZERO;
 }
 
 void Scale9Image::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t opacity) {

@@ -1,9 +1,12 @@
 #include "app/AppDelegate.h"
 
+#include "app/Children.h"
 #include "app/GameUtil.h"
 #include "app/Language.h"
 #include "app/Routes.h"
+#include "menu/ConsentReport.h"
 #include "personal/Outbox.h"
+#include "personal/Withdrawal.h"
 #include "report/ActivityLog.h"
 #include "engine/Engine.h"
 
@@ -25,7 +28,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // A launch is the start of a process as far as the app's statics are concerned.
     GameUtil::resetProcessState();
 
+    eng::HostBridge::describeHost(consentHost());  // the host the consent report speaks to
     Language::applyAtLaunch();  // the search paths and the text table of the chosen language
+    // Whose progress this run reads and writes, before anything of it is touched.
+    Children::startRun();
+    // Before anything is logged or sent: a withdrawal cut short is finished first.
+    withdrawal::finishIfCutShort();
     ActivityLog::get().begin();
     Director* director = Director::getInstance();
     // The view's name is the window title, in the game's language from the text table.

@@ -1,5 +1,7 @@
 #include "app/Language.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -44,13 +46,66 @@ void apply(const std::string& lang) {
 
 std::string current() { return active; }
 
-bool isSupported(const std::string& lang) { return lang == kChinese || lang == kEnglish; }
+const std::vector<std::string>& all() {
+    static const std::vector<std::string> languages = {kChinese, kEnglish};
+    return languages;
+}
+
+bool isSupported(const std::string& lang) { return std::find(all().begin(), all().end(), lang) != all().end(); }
+
+std::string ofLocale(const std::string& locale) {
+    // "en", "en_US.UTF-8", "en@euro"; "C", "POSIX" and every other language are Chinese.
+    const std::string code = locale.substr(0, locale.find_first_of("_.@"));
+    return code == kEnglish ? kEnglish : kChinese;
+}
+
+Choice decide(const Sources& s) {
+    Choice c;
+    auto listed = [] {
+        std::string out;
+        for (const std::string& l : all()) out += (out.empty() ? "" : ", ") + l;
+        return out;
+    };
+    const std::pair<const std::string*, std::string> named[] = {{&s.commandLine, "--lang"}, {&s.variable, kVariable}};
+    for (const auto& [value, where] : named) {
+        if (value->empty()) continue;
+        if (isSupported(*value)) {
+            c.lang = *value;
+            return c;
+        }
+        if (c.warning.empty())
+            c.warning = "unknown language \"" + *value + "\" in " + where + " (there are: " + listed() +
+                        "); it is passed over";
+    }
+    if (isSupported(s.stored)) {
+        c.lang = s.stored;
+        return c;
+    }
+    // The system's language: the first of its variables that is set, as POSIX reads them.
+    for (const std::string* locale : {&s.lcAll, &s.lcMessages, &s.lang})
+        if (!locale->empty()) {
+            c.lang = ofLocale(*locale);
+            return c;
+        }
+    c.lang = kChinese;
+    return c;
+}
 
 void applyAtLaunch() {
-    const char* asked = std::getenv("PLUMTALLY_LANG");
-    std::string lang = asked && *asked ? asked : UserDefault::getInstance()->getStringForKey("app_language", kChinese);
-    if (!isSupported(lang)) lang = kChinese;
-    apply(lang);
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    Sources s;
+    s.commandLine = Application::requestedLanguage();
+    s.variable = env(kVariable);
+    s.stored = UserDefault::getInstance()->getStringForKey("app_language", "");
+    s.lcAll = env("LC_ALL");
+    s.lcMessages = env("LC_MESSAGES");
+    s.lang = env("LANG");
+    const Choice c = decide(s);
+    if (!c.warning.empty()) std::fprintf(stderr, "plumtally: %s\n", c.warning.c_str());
+    apply(c.lang);
 }
 
 void choose(const std::string& lang) {
@@ -58,5 +113,7 @@ void choose(const std::string& lang) {
     UserDefault::getInstance()->setStringForKey("app_language", lang);
     apply(lang);
 }
+
+const char* ownWord(const char* chinese, const char* english) { return current() == kEnglish ? english : chinese; }
 
 }  // namespace Language

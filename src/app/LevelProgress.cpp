@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "app/Children.h"
 #include "report/ActivityLog.h"
 #include "engine/Engine.h"
-
-using eng::UserDefault;
 
 namespace LevelProgress {
 
 namespace {
-std::string levelKey(int gameNo) { return "game" + std::to_string(gameNo) + "_need_visit_gateid"; }
+std::string levelKey(int gameNo) { return gameName(gameNo) + "_need_visit_gateid"; }
 std::string finishedKey(const std::string& game) { return "finishGateId_" + game; }
 }  // namespace
 
@@ -26,11 +25,10 @@ int finished(const std::string& game, int levels) {
     return std::clamp(stored(finishedKey(game), 0), 0, std::max(levels, 0));
 }
 
+std::string gameName(int gameNo) { return "game" + std::to_string(gameNo); }
+
 void recordWin(const std::string& game, int levels, int wonLevel) {
-    // The game-list entries of the second series' levelled games, for the parent's page.
-    static const std::pair<const char*, int> entryOf[] = {{"game302", 11}, {"game410", 15}, {"game663", 16}};
-    for (const auto& [name, entry] : entryOf)
-        if (game == name && wonLevel >= 1 && wonLevel <= levels) ActivityLog::get().levelWon(entry, wonLevel);
+    if (wonLevel >= 1 && wonLevel <= levels) ActivityLog::get().levelWon(game, wonLevel);
 }
 
 int raiseFinished(const std::string& game, int levels, int wonLevel) {
@@ -46,8 +44,8 @@ int pageOfNextLevel(int finishedCount, int perPage, int levels) {
     return std::max(finishedCount, 0) / perPage + 1;
 }
 
-int stored(const std::string& key, int fallback) { return UserDefault::getInstance()->getIntegerForKey(key, fallback); }
+int stored(const std::string& key, int fallback) { return Children::store()->getIntegerForKey(key, fallback); }
 
-void store(const std::string& key, int value) { UserDefault::getInstance()->setIntegerForKey(key, value); }
+void store(const std::string& key, int value) { Children::store()->setIntegerForKey(key, value); }
 
 }  // namespace LevelProgress

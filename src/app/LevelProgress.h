@@ -6,6 +6,8 @@
 
 namespace LevelProgress {
 
+// "game<gameNo>": the name a first-series game keeps its level and reports its wins under.
+std::string gameName(int gameNo);
 // "game<gameNo>_need_visit_gateid": the level game `gameNo` built last (default 1).
 int level(int gameNo);
 void storeLevel(int gameNo, int level);
@@ -22,8 +24,9 @@ int finished(const std::string& game, int levels);
 // A won level raises the counter and never lowers it: replaying an earlier level keeps
 // the later levels open. Returns the counter after the win.
 int raiseFinished(const std::string& game, int levels, int wonLevel);
-// Logs a win for the parent's page (replays too: they count as levels won this week);
-// raiseFinished does it for the games that keep a counter.
+// Logs a win for the parent's page, credited to the catalogue's entry of `game` (replays
+// too: they count as levels won this week); raiseFinished does it for the games that keep
+// a counter.
 void recordWin(const std::string& game, int levels, int wonLevel);
 
 // The page of a paged level list that shows the next level to play: finished / perPage

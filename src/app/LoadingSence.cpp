@@ -7,7 +7,7 @@
 
 using namespace eng;
 
-int LoadingSence::objNum = Catalogue::kEntries;
+int LoadingSence::objNum = int(Catalogue::entries().size());
 
 namespace {
 const char* const kBackground = "menubg.png";

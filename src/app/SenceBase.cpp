@@ -123,10 +123,11 @@ std::string SenceBase::text(const std::string& key) const {
 
 // ---- input ---------------------------------------------------------------------------------
 
-void SenceBase::registerTouchAndKeys() {
+void SenceBase::registerTouchAndKeys(Fingers fingers) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     auto* touch = EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
+    touch->setSeveralFingers(fingers == Fingers::Several);
     touch->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     touch->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     touch->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };

@@ -82,8 +82,10 @@ public:
     std::string text(const std::string& key) const;  // "" when missing
 
     // ---- input -----------------------------------------------------------------------
-    // Registers the one-by-one touch listener (claims every touch) and the Back key.
-    void registerTouchAndKeys();
+    // Registers the one-by-one touch listener (claims every touch) and the Back key. A
+    // screen sees one finger at a time unless it asks for several.
+    enum class Fingers { One, Several };
+    void registerTouchAndKeys(Fingers fingers = Fingers::One);
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     virtual void onTouchMoved(eng::Touch*, eng::Event*) {}
     virtual void onTouchEnded(eng::Touch*, eng::Event*) {}

@@ -2,7 +2,6 @@
 
 #include "app/GameUtil.h"
 #include "app/LevelProgress.h"
-#include "app/LoadingSence.h"
 #include "app/Routes.h"
 #include "app/SceneStatics.h"
 #include "catalogue/Catalogue.h"
@@ -33,9 +32,9 @@ bool GateSence::init() {
         {.direction = ui::ScrollView::Direction::HORIZONTAL, .size = Size(800, 250), .margin = 25, .at = Vec2(50, 30)},
         &GateSence::selectedItemEvent, &GateSence::selectedItemEventScrollView);
     if (listView) {
-        const auto entries = Catalogue::entries();
-        for (int i = 1; i <= LoadingSence::objNum && size_t(i) <= entries.size(); ++i) {
-            ui::Button* button = ui::Button::create(entries[size_t(i - 1)].icon);
+        // One picture per line of the catalogue (`LoadingSence::objNum` is its size).
+        for (const CatalogueEntry& entry : Catalogue::entries()) {
+            ui::Button* button = ui::Button::create(entry.icon);
             ui::Layout* item = ui::Layout::create();
             if (!button || !item) continue;
             button->setScale9Enabled(true);

@@ -42,6 +42,20 @@ Sprite* ConsentDialogs::addImage(const SenceBase& screen, std::vector<Node*>& gr
     return sprite;
 }
 
+// The words of a "see this and that" row follow one another a word space apart from where
+// the first one stands, so a language whose words are shorter or longer than the Chinese
+// ones reads as one line instead of words spread at fixed places.
+void ConsentDialogs::chainRow(const SenceBase& screen, std::initializer_list<Label*> row) {
+    const float gap = 12 * screen.sx();
+    float right = -1;
+    for (Label* label : row) {
+        if (!label) continue;
+        const float w = label->getBoundingBox().size.width;
+        if (right >= 0) label->setPositionX(right + gap + w / 2);
+        right = label->getPositionX() + w / 2;
+    }
+}
+
 void ConsentDialogs::build(const SenceBase& s) {
     const Color3B black = Color3B::BLACK, blue(0, 0, 255);
     auto& f = firstNodes;
@@ -49,12 +63,14 @@ void ConsentDialogs::build(const SenceBase& s) {
     addImage(s, f, "yszc_bg.png", 51, 47, 0.46f, 0.85f);
     addLabel(s, f, "yszc_yyxy_title", 60, 50, 81, black);
     addLabel(s, f, "yszc_yyxy_content", 38, 50, 47, black, Size(690, 500));
-    addLabel(s, f, "yszc_yyxy_dianjichakan", 38, 34, 34, black);
+    Label* see = addLabel(s, f, "yszc_yyxy_dianjichakan", 38, 34, 34, black);
     linkPrivacy = addLabel(s, f, "yszc_title", 38, 45, 34, blue);
-    addLabel(s, f, "yszc_yyxy_ji", 38, 53, 34, black);
+    Label* both = addLabel(s, f, "yszc_yyxy_ji", 38, 53, 34, black);
     linkAgreement = addLabel(s, f, "yhxy_title", 38, 61, 34, blue);
-    addLabel(s, f, "yszc_yyxy_dianjichakan", 38, 34, 24, black);
+    chainRow(s, {see, linkPrivacy, both, linkAgreement});
+    Label* seeToo = addLabel(s, f, "yszc_yyxy_dianjichakan", 38, 34, 24, black);
     linkChildren = addLabel(s, f, "etyszc_title", 38, 47.5f, 24, blue);
+    chainRow(s, {seeToo, linkChildren});
     firstDecline = addImage(s, f, "yszc_btn_cancel.png", 37, 11, 0.5f, 0.5f);
     firstAgree = addImage(s, f, "yszc_btn_ok.png", 63, 11, 0.5f, 0.5f);
 

@@ -6,6 +6,7 @@
 // goes back to the menu through its hooks.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ private:
     void touchFirst(const eng::Vec2& p);
     void touchSecond(const eng::Vec2& p);
     void touchBaseModeNotice(const eng::Vec2& p);
+    static void chainRow(const SenceBase& screen, std::initializer_list<eng::Label*> row);
     static void setGroupVisible(std::vector<eng::Node*>& group, bool visible);
     static void openDocument(const char* path);
 

@@ -1,4 +1,9 @@
+#include "app/Children.h"
+#include "app/LevelProgress.h"
+#include "menu/ChildChooser.h"
 #include "menu/MenuSence.h"
+
+#include "engine/core/HostThreads.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +29,8 @@ int MenuSence::baseModeConfirmShowdCount = SceneStatics::keep(MenuSence::baseMod
 namespace {
 const char* const kParadeKey = "menu_parade";
 constexpr int kDialogZ = 5;  // the consent dialogs
+constexpr int kChooserZ = 7;  // who is playing, over everything once consent is decided
+const char* const kChooserKey = "menu_who_plays";
 constexpr int kGateZ = 6;    // the parent gate, over them
 }  // namespace
 
@@ -56,7 +63,7 @@ bool MenuSence::init() {
     soundOpenTex = cache->addImage("btn_sound_open.png");
     soundCloseTex = cache->addImage("btn_sound_close.png");
     UserDefault* store = UserDefault::getInstance();
-    savedItemNo = store->getIntegerForKey("savedItemNo", 1);
+    savedItemNo = LevelProgress::savedItem();
     numCounter = 0;
 
     if (store->getStringForKey("user_id", "").empty()) {
@@ -100,6 +107,7 @@ bool MenuSence::init() {
         ++baseModeConfirmShowdCount;
     }
 
+    initChildChooser();
     registerTouchAndKeys();
     schedule([this](float dt) { update(dt); }, 2.0f, kParadeKey);
     return true;
@@ -159,6 +167,7 @@ void MenuSence::addNumAnim(int number) {
 bool MenuSence::onTouchBegan(Touch* touch, Event*) {
     Vec2 p = touch->getLocation();
     if (isParentGateShown()) return true;        // the gate's own buttons act
+    if (isChildChooserShown()) return true;      // so do the children's cards
     if (consent && consent->touchBegan(p)) return true;  // an open dialog takes every touch
     touchMenuButtons(p);
     return true;
@@ -169,7 +178,10 @@ void MenuSence::playButtonSoundIfMusicOn() const {
 }
 
 void MenuSence::touchMenuButtons(const Vec2& p) {
-    if (hit(soundBtn, p)) {
+    if (hitIfVisible(childBtn, p)) {
+        playButtonSound();
+        chooser->show();
+    } else if (hit(soundBtn, p)) {
         playButtonSound();
         toggleMusic();
     } else if (hit(exitBtn, p)) {
@@ -270,6 +282,45 @@ void MenuSence::accordAppUseTimeShowYszc() {
     store->setIntegerForKey("appUseTime_new", n < 0x7fffffff ? n + 1 : n);
 }
 
+// ---- who is playing ------------------------------------------------------------------------
+
+void MenuSence::initChildChooser() {
+    chooser = ChildChooser::create(*this, [this](int folder) {
+        // What this child did so far is logged as theirs before the next one plays.
+        ActivityLog::get().flush();
+        Children::choose(folder);
+        savedItemNo = LevelProgress::savedItem();
+        showChosenChild();
+    });
+    if (!chooser) return;
+    addChild(chooser, kChooserZ);
+    showChosenChild();
+    // Asked as soon as nothing else is open: consent first, then who is playing.
+    schedule([this](float) { askWhoPlaysWhenDue(); }, 0.1f, kChooserKey);
+    askWhoPlaysWhenDue();
+}
+
+bool MenuSence::isChildChooserShown() const { return chooser && chooser->isShown(); }
+
+void MenuSence::askWhoPlaysWhenDue() {
+    if (!chooser || chooser->isShown() || Children::isChosen() || Children::all().size() < 2) return;
+    if (UserDefault::getInstance()->getIntegerForKey("appUseTime_new", 0) == 0) return;  // not decided yet
+    if (isFirstStartShown() || isSecondStartShown() || isBaseModeConfirmShown() || isParentGateShown()) return;
+    chooser->show();
+}
+
+// With two or more children the chosen one's face stands in the menu; a tap asks again.
+void MenuSence::showChosenChild() {
+    const bool several = Children::all().size() >= 2;
+    const auto child = Children::find(Children::current());
+    if (!several || !child || !Children::isChosen()) {
+        if (childBtn) childBtn->setVisible(false);
+        return;
+    }
+    if (childBtn) childBtn->removeFromParent();
+    childBtn = addSprite(Children::faceFile(child->picture), 22, 89, 0.34f, 3);
+}
+
 void MenuSence::consentDecided() {
     UserDefault* store = UserDefault::getInstance();
     if (store->getIntegerForKey("appUseTime_new", 0) == 0) store->setIntegerForKey("appUseTime_new", 1);
@@ -332,7 +383,9 @@ void MenuSence::gotoGateSenceAndStartFCM() {
         GameUtil::fcmMinute = std::clamp(UserDefault::getInstance()->getIntegerForKey("user_selectedd_percent", 80), 0, 170) + 10;
         std::shared_ptr<Clock> clock = Director::getInstance()->getClockShared();
         double startedAt = clock ? clock->monotonic() : 0.0;
-        try {
+        if (!kHostHasThreads) {
+            startFangChenMiOnMainLoop(GameUtil::fcmMinute, std::move(clock), startedAt, GameUtil::processGeneration);
+        } else try {
             std::thread(startFangChenMiThread, GameUtil::fcmMinute, std::move(clock), startedAt,
                         GameUtil::processGeneration)
                 .detach();
@@ -357,18 +410,47 @@ void MenuSence::startFangChenMiThread(int minutes, std::shared_ptr<Clock> clock,
     if (remaining > 0 && !clock->sleepFor(remaining)) return;
 
     Scheduler* scheduler = Director::getInstance()->getScheduler();
-    scheduler->performFunctionInMainThread([generation] {
-        if (generation != GameUtil::processGeneration) return;
-        AudioEngine* audio = AudioEngine::getInstance();
-        audio->stopAllEffects();
-        if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
-        audio->playBackgroundMusic("parentgate_fcm_timeup.mp3", false);
-    });
+    scheduler->performFunctionInMainThread([generation] { fangChenMiTimeUp(generation); });
 
     remaining = startedAt + limit + 4.0 - clock->monotonic();
     if (remaining > 0 && !clock->sleepFor(remaining)) return;
-    scheduler->performFunctionInMainThread([generation] {
-        if (generation != GameUtil::processGeneration) return;
-        Director::getInstance()->end();
-    });
+    scheduler->performFunctionInMainThread([generation] { fangChenMiEnd(generation); });
+}
+
+// Without threads the same two steps fall due at the same times, checked every frame
+// against the clock, which keeps wall time while the app is in the background: a time-up
+// that fell meanwhile plays on return.
+void MenuSence::startFangChenMiOnMainLoop(int minutes, std::shared_ptr<Clock> clock, double startedAt,
+                                          int generation) {
+    if (!clock) return;
+    static const char kTimerTarget = 0;
+    const double limit = minutes > 0 ? minutes * 60.0 : 0.0;
+    auto stepsDone = std::make_shared<int>(0);
+    Director::getInstance()->getScheduler()->schedule(
+        [=](float) {
+            const double now = clock->monotonic();
+            if (*stepsDone == 0 && now >= startedAt + limit) {
+                *stepsDone = 1;
+                fangChenMiTimeUp(generation);
+            }
+            if (*stepsDone == 1 && now >= startedAt + limit + 4.0) {
+                *stepsDone = 2;
+                Director::getInstance()->getScheduler()->unschedule("fcm", const_cast<char*>(&kTimerTarget));
+                fangChenMiEnd(generation);
+            }
+        },
+        const_cast<char*>(&kTimerTarget), 0, -1, 0, false, "fcm");
+}
+
+void MenuSence::fangChenMiTimeUp(int generation) {
+    if (generation != GameUtil::processGeneration) return;
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->stopAllEffects();
+    if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
+    audio->playBackgroundMusic("parentgate_fcm_timeup.mp3", false);
+}
+
+void MenuSence::fangChenMiEnd(int generation) {
+    if (generation != GameUtil::processGeneration) return;
+    Director::getInstance()->end();
 }

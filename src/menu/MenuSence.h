@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/SenceBase.h"
+#include "menu/ChildChooser.h"
 #include "menu/ConsentDialogs.h"
 #include "menu/ParentGateDialog.h"
 
@@ -67,6 +68,10 @@ public:
     // `startedAt` is the clock's reading when the list was first opened.
     static void startFangChenMiThread(int minutes, std::shared_ptr<eng::Clock> clock, double startedAt,
                                       int generation);
+    static void startFangChenMiOnMainLoop(int minutes, std::shared_ptr<eng::Clock> clock, double startedAt,
+                                          int generation);
+    static void fangChenMiTimeUp(int generation);
+    static void fangChenMiEnd(int generation);
 
     // ---- observations for tests and the step player ------------------------------------------
     bool isFirstStartShown() const;
@@ -78,6 +83,9 @@ public:
     int answerDigit(int i) const;
     eng::ui::Layout* getParentGateDialog() const;
     ConsentDialogs* getConsentDialogs() const { return consent; }
+    ChildChooser* getChildChooser() const { return chooser; }
+    eng::Sprite* getChildButton() const { return childBtn; }
+    bool isChildChooserShown() const;
     ParentGateDialog* getParentGateNode() const { return gate; }
     eng::Sprite* getSoundButton() const { return soundBtn; }
     eng::Sprite* getStartButton() const { return startBtn; }
@@ -93,6 +101,9 @@ public:
 
 private:
     void buildConsentDialogs();
+    void initChildChooser();
+    void askWhoPlaysWhenDue();
+    void showChosenChild();
     void touchMenuButtons(const eng::Vec2& p);
     void toggleMusic();
     void playButtonSoundIfMusicOn() const;
@@ -117,4 +128,6 @@ private:
 
     ConsentDialogs* consent = nullptr;  // z 5, hidden at first
     ParentGateDialog* gate = nullptr;         // z 6
+    ChildChooser* chooser = nullptr;          // z 7
+    eng::Sprite* childBtn = nullptr;          // the chosen child's face, with two or more children
 };

@@ -4,8 +4,9 @@
 #include "app/GameUtil.h"
 #include "app/Routes.h"
 #include "menu/ConsentReport.h"
-#include "personal/CommentSence.h"
+#include "personal/AppPackage.h"
 #include "personal/FormRequest.h"
+#include "personal/Withdrawal.h"
 
 using namespace eng;
 
@@ -90,7 +91,7 @@ void CheHuiYszcSence::buttonSound() const {
 }
 
 void CheHuiYszcSence::commitRequest() {
-    formpost::post("/app/delAccount.php", {{"packge", CommentSence::packge}, {"userid", userId}});
+    formpost::post("/app/delAccount.php", {{"packge", kAppPackage}, {"userid", userId}});
 }
 
 void CheHuiYszcSence::onHttpRequestCompleted(Ref*, Ref*) {}
@@ -104,10 +105,13 @@ void CheHuiYszcSence::onButtonClicked(Ref* sender, ui::TouchEventType type) {
     if (tag == 1 && !withdrawn) {
         buttonSound();
         if (confirmBtn) confirmBtn->setEnabled(false);
+        // The marker first: a kill anywhere below leaves the rest to the next start.
+        withdrawal::begin();
         commitRequest();
         callAndroid(false);
         ActivityLog::get().clearAll(true);  // nothing of this child stays, nor is kept from now on
         UserDefault::getInstance()->setIntegerForKey("appUseTime_new", 0);
+        withdrawal::finish();
         if (dialog) dialog->setVisible(true);
     } else if (tag == 2 && !withdrawn) {
         buttonSound();

@@ -1,6 +1,7 @@
 // Withdrawing the privacy consent: sends a deletion request for the user, tells the
 // host activity that consent is gone, resets the start count so the next start asks
-// again, and ends the app when the adult confirms.
+// again, deletes on this device what the consent covered (Withdrawal.h), and ends the
+// app when the adult confirms.
 #pragma once
 #include <string>
 

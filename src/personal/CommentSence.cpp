@@ -1,6 +1,8 @@
 #include "personal/CommentSence.h"
 
-const std::string CommentSence::packge = "com.vantor.plmtly";
+#include "personal/AppPackage.h"
+
+const std::string CommentSence::packge = kAppPackage;
 
 const FormConfig& CommentSence::form() {
     static const FormConfig config = [] {

@@ -34,6 +34,6 @@ std::string body(const Pairs& pairs) {
     return out;
 }
 
-void post(const std::string& path, const Pairs& pairs) { Outbox::get().add(path, body(pairs)); }
+unsigned post(const std::string& path, const Pairs& pairs) { return Outbox::get().add(path, body(pairs)); }
 
 }  // namespace formpost

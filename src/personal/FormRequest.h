@@ -16,7 +16,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 std::string urlEncode(const std::string& value);
 std::string body(const Pairs& pairs);
 // Stores the post in the outbox and sends it (the certificate is verified against the
-// CA-bundle setting). Returns at once.
-void post(const std::string& path, const Pairs& pairs);
+// CA-bundle setting). Returns at once, with the outbox's ticket for the request.
+unsigned post(const std::string& path, const Pairs& pairs);
 
 }  // namespace formpost

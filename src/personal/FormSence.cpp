@@ -2,8 +2,9 @@
 
 #include "report/ActivityLog.h"
 #include "app/GameUtil.h"
-#include "personal/CommentSence.h"
+#include "personal/AppPackage.h"
 #include "personal/FormRequest.h"
+#include "personal/Outbox.h"
 
 using namespace eng;
 
@@ -76,7 +77,8 @@ ui::EditBox* FormSence::makeBox(const FormBox& box, const std::string& placehold
     edit->setFont("Marker Felt", 30);
     edit->setFontColor(Color3B::BLACK);
     edit->setPlaceHolder(placeholder);
-    edit->setPlaceholderFontColor(Color3B::GRAY);
+    // A grey dark enough to read on the white box (4.5:1 and more), still lighter than typed text.
+    edit->setPlaceholderFontColor(Color3B(90, 90, 90));
     edit->setPlaceholderFontSize(box.placeholderSize);
     edit->setMaxLength(box.maxLength);
     edit->setInputMode(box.singleLine ? ui::EditBox::InputMode::SINGLE_LINE : ui::EditBox::InputMode::ANY);
@@ -106,6 +108,40 @@ void FormSence::initDialog() {
             [this](Ref* sender, ui::TouchEventType type) { onButtonClicked(sender, type); });
         dialog->addChild(dialogBackBtn);
     }
+    // Under the panel, light on a dark band: the form's own buttons show through the dim
+    // backdrop there, and the line must not read as their captions.
+    deliveryBand = LayerColor::create(Color4B(38, 28, 66, 245), 0, 0);
+    if (deliveryBand) {
+        deliveryBand->setVisible(false);
+        dialog->addChild(deliveryBand);
+    }
+    deliveryLabel = Label::createWithSystemFont("", "Arial", 36);
+    if (deliveryLabel) {
+        deliveryLabel->setTextColor(Color4B(255, 255, 255, 255));
+        outlineLikeTheArt(deliveryLabel);
+        deliveryLabel->setPosition(dialogPct(50, 11));
+        deliveryLabel->setScale(0.5f);
+        deliveryLabel->setVisible(false);
+        dialog->addChild(deliveryLabel);
+    }
+}
+
+void FormSence::showDelivery() {
+    if (!deliveryLabel) return;
+    const char* key = nullptr;
+    switch (Outbox::get().status(ticket)) {
+        case Outbox::Status::Waiting: key = "form_delivery_waiting"; break;
+        case Outbox::Status::Undelivered: key = "form_delivery_failed"; break;
+        default: break;  // taken, or on its way without a copy to keep
+    }
+    deliveryLabel->setString(key ? text(key) : std::string());
+    deliveryLabel->setVisible(key != nullptr);
+    if (!deliveryBand) return;
+    deliveryBand->setVisible(key != nullptr);
+    const Size text = deliveryLabel->getContentSize() * deliveryLabel->getScale();
+    const Size band(text.width + 28, text.height + 12);
+    deliveryBand->setContentSize(band);
+    deliveryBand->setPosition(deliveryLabel->getPosition() - Vec2(band.width / 2, band.height / 2));
 }
 
 void FormSence::update(float) {}
@@ -126,22 +162,22 @@ void FormSence::commitRequest() {
     switch (config.body) {
         case FormConfig::Body::Comment:
             store->setStringForKey("user_comment", content);
-            pairs = {{"packge", CommentSence::packge}, {"comment", content}, {"userid", userId}};
+            pairs = {{"packge", kAppPackage}, {"comment", content}, {"userid", userId}};
             break;
         case FormConfig::Body::Complaint:
             store->setStringForKey("user_jubao_content", content);
             store->setStringForKey("user_jubao_contact", contact);
-            pairs = {{"packge", CommentSence::packge}, {"comment", content}, {"userid", userId}, {"contact", contact}};
+            pairs = {{"packge", kAppPackage}, {"comment", content}, {"userid", userId}, {"contact", contact}};
             break;
         case FormConfig::Body::Deletion:
             store->setStringForKey("user_comment", "");
             store->setStringForKey("user_jubao_content", "");
             store->setStringForKey("user_jubao_contact", "");
             ActivityLog::get().clearAll(false);  // the learning record goes with the account
-            pairs = {{"packge", CommentSence::packge}, {"userid", userId}};
+            pairs = {{"packge", kAppPackage}, {"userid", userId}};
             break;
     }
-    formpost::post(config.path, pairs);
+    ticket = formpost::post(config.path, pairs);
 }
 
 void FormSence::onHttpRequestCompleted(Ref*, Ref*) {}
@@ -157,6 +193,12 @@ void FormSence::onButtonClicked(Ref* sender, ui::TouchEventType type) {
         if (contentBox) contentBox->setEnabled(false);
         if (contactBox) contactBox->setEnabled(false);
         if (dialog) dialog->setVisible(true);
+        // The form's own buttons are done with once the dialog covers them; left to show
+        // through the backdrop, they would sit under the delivery line.
+        if (commitBtn) commitBtn->setVisible(false);
+        if (leaveBtn) leaveBtn->setVisible(false);
+        showDelivery();
+        schedule([this](float) { showDelivery(); }, 0.1f, "delivery");
     } else if (tag == 2 && !sent) {
         buttonSound();
         goToParent();

@@ -76,6 +76,9 @@ public:
     eng::ui::Button* getDialogBackButton() const { return dialogBackBtn; }
     eng::ui::Layout* getDialog() const { return dialog; }
     bool isDialogShown() const { return dialog && dialog->isVisible(); }
+    // The line under the sent dialog: where the request stands while the service has not
+    // taken it (empty and hidden once it has).
+    eng::Label* getDeliveryLabel() const { return deliveryLabel; }
     eng::Sprite* getBackSprite() const { return backSprite; }
     const FormConfig& getConfig() const { return config; }
 
@@ -84,6 +87,7 @@ protected:
     eng::ui::EditBox* makeBox(const FormBox& box, const std::string& placeholder);
     void buttonSound() const;
     void goToParent();
+    void showDelivery();
 
     const FormConfig& config;
     std::string userId;
@@ -94,6 +98,9 @@ protected:
     eng::ui::Layout* dialog = nullptr;
     eng::ui::Button* dialogBackBtn = nullptr;
     eng::Sprite* backSprite = nullptr;
+    eng::Label* deliveryLabel = nullptr;
+    eng::LayerColor* deliveryBand = nullptr;  // keeps the line readable over the buttons behind it
+    unsigned ticket = 0;  // the outbox's, for the request sent
     int32_t editFontSize = 30;
     int32_t placeholderFontSize = 25;
 };

@@ -1,7 +1,8 @@
+#include "app/Children.h"
 #include "personal/MyCollectInfoSence.h"
 
 #include "app/Routes.h"
-#include "personal/CommentSence.h"
+#include "personal/AppPackage.h"
 
 using namespace eng;
 
@@ -23,15 +24,24 @@ struct Card {
     const char* scene;
     const char* status = nullptr;  // replaces collected / not collected when set
 };
-const Card kCards[5] = {
+const Card kCards[7] = {
     {"my_cinfo_title_userid", "my_cinfo_category_userid", "my_cinfo_mudi_userid", "my_cinfo_changjing_userid"},
     {"my_cinfo_title_package", "my_cinfo_category_package", "my_cinfo_mudi_package", "my_cinfo_changjing_package"},
     {"my_cinfo_title_yjfk", "my_cinfo_category_yjfk", "my_cinfo_mudi_yjfk", "my_cinfo_changjing_yjfk"},
     {"my_cinfo_title_tsjb_content", "my_cinfo_category_tsjb_content", "my_cinfo_mudi_tsjb_content",
      "my_cinfo_changjing_tsjb_content"},
-    // The learning record of the parent's page: kept on this device, never sent.
+    // The learning record of the parent's page: kept on this device, never sent, deleted by
+    // a withdrawal.
     {"my_cinfo_title_activity", "my_cinfo_category_activity", "my_cinfo_mudi_activity", "my_cinfo_changjing_activity",
      "my_cinfo_qingkuang_activity"},
+    // The child's tracings: kept on this device, never sent, and not deleted by a
+    // withdrawal (the records browser deletes them).
+    {"my_cinfo_title_writing", "my_cinfo_category_writing", "my_cinfo_mudi_writing", "my_cinfo_changjing_writing",
+     "my_cinfo_qingkuang_writing"},
+    // The children's names and pictures: kept on this device, never sent, and kept by a
+    // withdrawal. Listed only on a device where a parent named a child.
+    {"my_cinfo_title_children", "my_cinfo_category_children", "my_cinfo_mudi_children", "my_cinfo_changjing_children",
+     "my_cinfo_qingkuang_children"},
 };
 const Color3B kBrown(89, 51, 8);
 constexpr float kMinCardHeight = 560;
@@ -61,10 +71,14 @@ bool MyCollectInfoSence::init() {
 
     const bool anything = !comment.empty() || !complaint.empty();
     addCard(1, anything, userId);
-    addCard(2, anything, CommentSence::packge);
+    addCard(2, anything, kAppPackage);
     addCard(3, !comment.empty(), comment);
     addCard(4, !complaint.empty(), complaint);
     addCard(5, true, text("my_cinfo_content_activity"));
+    addCard(6, true, text("my_cinfo_content_writing"));
+    std::string names;
+    for (const Child& child : Children::all()) names += (names.empty() ? "" : ", ") + child.name;
+    if (!names.empty()) addCard(7, true, names);
 
     registerTouchAndKeys();
     schedule(2.0f);

@@ -1,3 +1,4 @@
+#include "app/Children.h"
 #include "report/ActivityLog.h"
 
 #include <sqlite3.h>
@@ -6,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
+#include "catalogue/Catalogue.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/storage/FileUtils.h"
@@ -51,7 +54,7 @@ ActivityLog& ActivityLog::get() {
     return log;
 }
 
-std::string ActivityLog::databasePath() { return eng::FileUtils::getInstance()->getWritablePath() + "activity.db3"; }
+std::string ActivityLog::databasePath() { return Children::currentFolder() + "activity.db3"; }
 
 int64_t ActivityLog::now() {
     eng::Clock* clock = eng::Director::getInstance()->getClock();
@@ -60,8 +63,10 @@ int64_t ActivityLog::now() {
 }
 
 bool ActivityLog::open() {
-    if (db_) return true;
     const std::string path = databasePath();
+    // Another child now plays: that child's own log is the one to open.
+    if (db_ && path != openPath_) close();
+    if (db_) return true;
     int rc = SQLITE_OK;
     sqlite3* handle = openChecked(path, &rc);
     if (!handle && (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) && eng::FileUtils::getInstance()->isFileExist(path)) {
@@ -73,15 +78,15 @@ bool ActivityLog::open() {
         }
     }
     if (!handle) {
-        std::fprintf(stderr, "activity log: cannot open %s (%s); nothing is kept this run\n", path.c_str(),
-                     sqlite3_errstr(rc));
+        warnOnce("open " + std::to_string(rc), "activity log: cannot open " + path + " (" + sqlite3_errstr(rc) +
+                                                   "); nothing is kept this run");
         return false;
     }
     const int version = userVersion(handle);
     if (version > kSchemaVersion) {
         // A newer app wrote this file; leave it exactly as it is.
-        std::fprintf(stderr, "activity log: %s has schema %d, newer than %d; left untouched\n", path.c_str(),
-                     version, kSchemaVersion);
+        warnOnce("newer schema", "activity log: " + path + " has schema " + std::to_string(version) +
+                                     ", newer than " + std::to_string(kSchemaVersion) + "; left untouched");
         sqlite3_close_v2(handle);
         return false;
     }
@@ -95,7 +100,7 @@ bool ActivityLog::open() {
                   exec(handle, "pragma user_version = 1") && exec(handle, "commit");
         if (!ok) {
             exec(handle, "rollback");
-            std::fprintf(stderr, "activity log: cannot create the schema in %s\n", path.c_str());
+            warnOnce("schema", "activity log: cannot create the schema in " + path);
             sqlite3_close_v2(handle);
             return false;
         }
@@ -106,6 +111,7 @@ bool ActivityLog::open() {
     exec(handle, "pragma journal_mode = wal");
     exec(handle, "pragma synchronous = normal");
     db_ = handle;
+    openPath_ = path;
     return true;
 }
 
@@ -114,8 +120,15 @@ void ActivityLog::close() {
     db_ = nullptr;
 }
 
+// Opening is tried again at every flush, since a folder may become usable, but each
+// cause of failure is told once a run: a screen change must not add a line each time.
+void ActivityLog::warnOnce(const std::string& cause, const std::string& line) {
+    if (warned_.insert(cause).second) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 void ActivityLog::begin() {
     close();
+    warned_.clear();
     pending_.clear();
     openEntry_ = 0;
     stopped_ = false;
@@ -158,9 +171,11 @@ void ActivityLog::gameLeft() {
     openEntry_ = 0;
 }
 
-void ActivityLog::levelWon(int entry, int level) { add(Kind::LevelWon, entry, level); }
+void ActivityLog::levelWon(const std::string& game, int level) {
+    if (const int entry = Catalogue::entryOf(game)) add(Kind::LevelWon, entry, level);
+}
 
-void ActivityLog::tracingSaved(int recordId) { add(Kind::TracingSaved, 10, recordId); }
+void ActivityLog::tracingSaved(int recordId) { add(Kind::TracingSaved, Catalogue::entryOf("game10"), recordId); }
 
 bool ActivityLog::insertForTest(const std::vector<Event>& events) {
     std::vector<Event> keep;
@@ -200,7 +215,34 @@ void ActivityLog::clearAll(bool stopLogging) {
     pending_.clear();
     openEntry_ = 0;
     if (open() && !exec(db_, "delete from activity")) std::fprintf(stderr, "activity log: cannot clear: %s\n", sqlite3_errmsg(db_));
+    // The other children's logs hold nothing this one's does not: they simply go.
+    for (const Child& child : Children::all())
+        if (child.folder != Children::current()) removeFilesIn(Children::folderPath(child.folder));
     if (stopLogging) stopped_ = true;
+}
+
+int ActivityLog::removeFiles() {
+    namespace fs = std::filesystem;
+    close();
+    pending_.clear();
+    openEntry_ = 0;
+    return removeFilesIn(Children::currentFolder());
+}
+
+int ActivityLog::removeFilesIn(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path db = fs::path(folder) / "activity.db3";
+    const std::string name = db.filename().string();
+    int left = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(db.parent_path(), ec)) {
+        const std::string file = entry.path().filename().string();
+        const bool ours = file == name || file == name + "-wal" || file == name + "-shm" ||
+                          file == name + "-journal" || file.rfind(name + ".damaged", 0) == 0;
+        if (ours && !fs::remove(entry.path(), ec) && ec) ++left;
+    }
+    if (left) std::fprintf(stderr, "activity log: %d of its files could not be deleted\n", left);
+    return left;
 }
 
 std::vector<ActivityLog::Event> ActivityLog::eventsSince(int64_t since) {

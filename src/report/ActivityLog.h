@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ public:
     struct Event {
         int64_t at = 0;  // UTC seconds
         Kind kind = Kind::AppStart;
-        int entry = 0;   // game-list entry (1..16), 0 when none
+        int entry = 0;   // 1-based line of the game list's catalogue, 0 when none
         int value = 0;   // level won, or the tracing record's id
     };
 
@@ -35,14 +36,23 @@ public:
 
     void gameEntered(int entry);  // closes a visit still open first
     void gameLeft();              // no-op when no game is open
-    void levelWon(int entry, int level);
+    // A won level, credited to the catalogue's entry of `game` (the name the game reports
+    // its wins under, "game5", "game302"); a game no entry holds is not logged.
+    void levelWon(const std::string& game, int level);
     void tracingSaved(int recordId);
     int openEntry() const { return openEntry_; }
 
     bool flush();  // writes the batch in one transaction; false (batch kept) on failure
-    // Withdrawal and account deletion: every row and the unwritten batch are dropped.
+    // Withdrawal and account deletion: every row and the unwritten batch are dropped, and
+    // every other child's log with them.
     // After a withdrawal (stopLogging) nothing more is written in this run.
     void clearAll(bool stopLogging);
+    // Withdrawal: closes the log and deletes its file, its journal files and every copy of
+    // it set aside as damaged ("activity.db3.damaged*"). Returns the files that stay
+    // (could not be deleted).
+    int removeFiles();
+    // The same for the log of the child whose files are in `folder` (not the one open).
+    static int removeFilesIn(const std::string& folder);
 
     // Everything at or after `since` (UTC seconds), oldest first, the batch included.
     std::vector<Event> eventsSince(int64_t since);
@@ -63,12 +73,15 @@ private:
     bool open();
     void close();
     void add(Kind kind, int entry, int value);
+    void warnOnce(const std::string& cause, const std::string& line);
     static int64_t now();
 
     sqlite3* db_ = nullptr;
+    std::string openPath_;  // the file db_ is open on
     std::vector<Event> pending_;
     int openEntry_ = 0;
     bool stopped_ = false;
+    std::set<std::string> warned_;  // causes of failure already told this run
 };
 
 // Seconds of play (games open) on each of the `days` local calendar days ending with the

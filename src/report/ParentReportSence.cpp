@@ -1,14 +1,22 @@
 #include "report/ParentReportSence.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "app/DateUtils.h"
 #include "app/Language.h"
+#include "app/LevelProgress.h"
 #include "app/Routes.h"
+#include "catalogue/Catalogue.h"
 #include "engine/core/RenderTexture.h"
 #include "report/ActivityLog.h"
+#include "report/ChildrenPanel.h"
+#include "report/ReportPictures.h"
+#include "report/ReportWords.h"
+#include "report/TracingThumb.h"
 #include "writing/SqliteManager.h"
 
 using namespace eng;
@@ -16,37 +24,13 @@ using namespace eng;
 namespace {
 
 constexpr int kDays = 14;
-constexpr int kEntries = 16;
 constexpr int kTracingShown = 20;  // font entries of the latest records
 const Color3B kInk(74, 44, 110);
 const Vec2 kLeftMiddle(0, 0.5f);
 
-// Which entries of the game list have levels, and the stored counter of the highest
-// level won where a game keeps one (the log may be younger than the counter).
-struct GameRow {
-    bool levels;
-    const char* counterKey;
-    int counterMax;
-};
-const GameRow kGames[kEntries] = {
-    {true, nullptr, 0}, {true, nullptr, 0}, {true, nullptr, 0},  {true, nullptr, 0},
-    {true, nullptr, 0}, {true, nullptr, 0}, {true, nullptr, 0},  {true, nullptr, 0},
-    {false, nullptr, 0}, {false, nullptr, 0}, {true, "finishGateId_game302", 5}, {false, nullptr, 0},
-    {false, nullptr, 0}, {false, nullptr, 0}, {true, nullptr, 0}, {true, "finishGateId_game663", 9},
-};
-
 std::string format1(const std::string& pattern, int a) {
     char out[256];
     std::snprintf(out, sizeof out, pattern.c_str(), a);
-    return out;
-}
-
-std::string monthDay(const std::string& pattern, int64_t t) {
-    std::time_t secs = std::time_t(t);
-    std::tm local{};
-    localtime_r(&secs, &local);
-    char out[256];
-    std::snprintf(out, sizeof out, pattern.c_str(), local.tm_mon + 1, local.tm_mday);
     return out;
 }
 
@@ -80,8 +64,6 @@ Scene* ParentReportSence::createScene() { return makeSceneWith<ParentReportSence
 
 ParentReportSence* ParentReportSence::create() { return createAndInit<ParentReportSence>(); }
 
-std::string ParentReportSence::pictureName(int n) { return "parent_report_" + std::to_string(n) + ".png"; }
-
 bool ParentReportSence::init() {
     if (!SenceBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
@@ -100,6 +82,7 @@ bool ParentReportSence::init() {
     buildLanguageSwitch();
 
     savedLabel = addLabel("", 28, 50, 3, kInk, 0.5f, 3);
+    if ((children = ChildrenPanel::create(*this))) addChild(children, 10);
 
     registerTouchAndKeys();
     return true;
@@ -158,7 +141,7 @@ void ParentReportSence::buildPlayTime() {
         if (w > 0) line->setScaleX((stepX * float(kDays) + 1) / 100.0f * winSize.width / w);
     }
     limitLabel = addLabel(format1(text("report_limit"), limitMinutes), 24, firstX + stepX * kDays - 1, limitY + 3,
-                          Color3B(224, 69, 123));
+                          Color3B(184, 40, 96));
     if (limitLabel) limitLabel->setAnchorPoint(Vec2(1, 0.5f));
 }
 
@@ -171,14 +154,15 @@ void ParentReportSence::buildGames() {
 
     const int64_t now = int64_t(DateUtils::getMillSecond());
     std::map<int, ActivityLog::GameFacts> facts = ActivityLog::get().gameFacts(weekStart(now));
-    UserDefault* store = UserDefault::getInstance();
-    for (int entry = 1; entry <= kEntries; ++entry) {
-        const GameRow& row = kGames[entry - 1];
+    // Every line of the catalogue, in the list's order; the log credits each by its line.
+    const auto entries = Catalogue::entries();
+    for (int entry = 1; entry <= int(entries.size()); ++entry) {
+        const CatalogueEntry& row = entries[size_t(entry - 1)];
         ActivityLog::GameFacts f = facts.count(entry) ? facts[entry] : ActivityLog::GameFacts{};
-        if (row.counterKey) {
-            int counter = std::clamp(store->getIntegerForKey(row.counterKey, 0), 0, row.counterMax);
-            f.highestLevel = std::max(f.highestLevel, counter);
-        }
+        // The stored counter of the highest level won where a game keeps one (the log may
+        // be younger than the counter).
+        if (row.finishedLevels > 0)
+            f.highestLevel = std::max(f.highestLevel, LevelProgress::finished(row.game, row.finishedLevels));
         ui::Layout* item = ui::Layout::create();
         if (!item) continue;
         const Size size(360, 52);
@@ -187,8 +171,7 @@ void ParentReportSence::buildGames() {
             bg->setPosition(Vec2(size.width / 2, size.height / 2));
             item->addChild(bg);
         }
-        std::snprintf(buf, sizeof buf, "gate%d.png", entry);
-        if (Sprite* icon = Sprite::create(buf)) {
+        if (Sprite* icon = Sprite::create(row.icon)) {
             const float h = icon->getContentSize().height;
             if (h > 0) icon->setScale(46.0f / h);
             icon->setPosition(Vec2(30, size.height / 2));
@@ -198,14 +181,15 @@ void ParentReportSence::buildGames() {
         if (f.lastPlayed == 0 && f.highestLevel == 0) {
             first = text("report_not_played");
         } else {
-            if (row.levels) {
+            if (row.hasLevels) {
                 first = f.highestLevel > 0 ? format1(text("report_level_best"), f.highestLevel) : "";
-                second = format1(text("report_level_week"), f.levelsWonSince);
+                second = ReportWords::levelsThisWeek(words(), f.levelsWonSince);
             }
             if (f.lastPlayed > 0) {
-                const std::string last = monthDay(text("report_last_played"), f.lastPlayed);
+                const std::string last = ReportWords::lastPlayed(words(), f.lastPlayed);
                 if (first.empty()) first = last;
-                else second = last + "  " + second;
+                else
+                    second = last + " · " + second;
             }
         }
         if (Label* l = smallLabel(first, 30, kInk)) {
@@ -267,10 +251,7 @@ void ParentReportSence::buildTracing() {
         }
         const std::string path = field("file_path");
         if (SqliteManager::isOwnImageFile(path))
-            if (Sprite* drawing = Sprite::create(path)) {
-                const Size d = drawing->getContentSize();
-                if (d.width > 0 && d.height > 0)
-                    drawing->setScale(std::min(size.width * 0.44f / d.width, size.height * 0.85f / d.height));
+            if (Sprite* drawing = childsDigit(path, size.height * 0.8f, size.width * 0.44f)) {
                 drawing->setPosition(Vec2(size.width * 0.72f, size.height / 2));
                 card->addChild(drawing);
             }
@@ -280,6 +261,17 @@ void ParentReportSence::buildTracing() {
     if (tracingRecordIds.empty())
         if (Label* none = addLabel(text("report_tracing_none"), 30, 7, 22, Color3B(90, 90, 90)))
             none->setAnchorPoint(kLeftMiddle);
+}
+
+ReportWords::Lookup ParentReportSence::words() const {
+    return [this](const std::string& key) { return text(key); };
+}
+
+// The child's digit beside a model drawn `modelHeight` high: as tall as the model's glyph
+// (which fills 0.7 of its picture) and as thick as its stems (a fifth of the glyph).
+Sprite* ParentReportSence::childsDigit(const std::string& path, float modelHeight, float room) {
+    const float glyph = modelHeight * 0.7f;
+    return TracingThumb::create(path, {glyph, room, glyph * 0.2f}, Color4B(40, 40, 40, 255));
 }
 
 void ParentReportSence::buildLanguageSwitch() {
@@ -304,18 +296,15 @@ void ParentReportSence::openRecord(int recordId) {
 }
 
 void ParentReportSence::saveAsPicture() {
-    const int w = int(winSize.width), h = int(winSize.height);
-    RenderTexture* canvas = RenderTexture::create(w, h);
+    const int w = int(winSize.width);
+    const float extra = wholePageExtra();
+    RenderTexture* canvas = RenderTexture::create(w, int(std::ceil(winSize.height + extra)));
     if (!canvas) return;
     int n = 1;
     const std::string dir = FileUtils::getInstance()->getWritablePath();
-    while (FileUtils::getInstance()->isFileExist(dir + pictureName(n))) ++n;
-    const std::string name = pictureName(n);
-    canvas->clear(1, 1, 1, 1);
-    canvas->begin();
-    for (Node* child : getChildren())
-        if (child->isVisible() && child != savedLabel) canvas->drawNode(child);
-    canvas->end();
+    while (FileUtils::getInstance()->isFileExist(dir + ReportPictures::name(n))) ++n;
+    const std::string name = ReportPictures::name(n);
+    drawWholePage(canvas, extra);
     // The picture is written now; only the report comes a frame later, and the page may
     // be leaving by then, so it stays alive until the report has been shown.
     retain();
@@ -330,9 +319,106 @@ void ParentReportSence::saveAsPicture() {
     });
 }
 
+// ---- the whole page as a picture -----------------------------------------------------------
+//
+// The screen shows five of the sixteen games and a few tracing cards at a time; the saved
+// picture holds all of them. It is the page as the screen shows it, each list scrolled to
+// its start, and below it the rest of each list under its own column: the games one under
+// another, the tracing cards in rows as wide as their list.
+
+namespace {
+
+Size itemSize(ui::ListView* list, ui::Widget* item) {
+    const float k = list->getScaleX();
+    return Size(item->getContentSize().width * item->getScaleX() * k,
+                item->getContentSize().height * item->getScaleY() * k);
+}
+
+// How many items the view shows whole from its start.
+size_t shownWhole(ui::ListView* list) {
+    const bool down = list->getDirection() == ui::ScrollView::Direction::VERTICAL;
+    const Rect view = list->getBoundingBox();
+    const float room = down ? view.size.height : view.size.width, gap = list->getItemsMargin() * list->getScaleX();
+    float used = 0;
+    size_t n = 0;
+    for (ui::Widget* item : list->getItems()) {
+        const Size size = itemSize(list, item);
+        used += (down ? size.height : size.width) + (n ? gap : 0);
+        if (used > room + 0.5f) break;
+        ++n;
+    }
+    return n;
+}
+
+// The items after those the view shows, in rows as wide as the view from (view's left,
+// `top`); drawn when `canvas` is set. Returns the height they take.
+float flowRest(ui::ListView* list, float top, RenderTexture* canvas) {
+    if (!list) return 0;
+    const Rect view = list->getBoundingBox();
+    const float gap = list->getItemsMargin() * list->getScaleX(), k = list->getScaleX();
+    const auto& items = list->getItems();
+    float x = view.getMinX(), y = top, rowHeight = 0, used = 0;
+    for (size_t i = shownWhole(list); i < items.size(); ++i) {
+        ui::Widget* item = items[i];
+        const Size size = itemSize(list, item);
+        if (x > view.getMinX() && x + size.width > view.getMaxX() + 0.5f) {
+            x = view.getMinX();
+            y -= rowHeight + gap;
+            rowHeight = 0;
+        }
+        used = std::max(used, top - (y - size.height));
+        if (canvas) {
+            const Vec2 at = item->getPosition(), anchor = item->getAnchorPoint();
+            const float sx = item->getScaleX(), sy = item->getScaleY();
+            item->setScale(sx * k, sy * k);
+            item->setPosition(Vec2(x + anchor.x * size.width, y - size.height + anchor.y * size.height));
+            canvas->drawNode(item);
+            item->setScale(sx, sy);
+            item->setPosition(at);
+        }
+        x += size.width + gap;
+        rowHeight = std::max(rowHeight, size.height);
+    }
+    return used;
+}
+
+}  // namespace
+
+float ParentReportSence::wholePageExtra() const {
+    const float margin = 16 * sy();
+    float extra = 0;
+    for (ui::ListView* list : {gameList, tracingList})
+        if (list) extra = std::max(extra, flowRest(list, 0, nullptr));
+    return extra > 0 ? extra + 2 * margin : 0;
+}
+
+void ParentReportSence::drawWholePage(RenderTexture* canvas, float extra) {
+    // The panel's cream under everything, so the part below the screen is page too.
+    canvas->clear(1.0f, 0.973f, 0.894f, 1);
+    std::vector<std::pair<ui::ListView*, Vec2>> scrolled;
+    for (ui::ListView* list : {gameList, tracingList})
+        if (list) {
+            scrolled.push_back({list, list->getInnerContainerPosition()});
+            list->getDirection() == ui::ScrollView::Direction::VERTICAL ? list->jumpToTop() : list->jumpToLeft();
+        }
+    canvas->begin();
+    for (Node* child : getChildren()) {
+        if (!child->isVisible() || child == savedLabel) continue;
+        const Vec2 at = child->getPosition();
+        child->setPosition(at + Vec2(0, extra));
+        canvas->drawNode(child);
+        child->setPosition(at);
+    }
+    const float top = extra - 16 * sy();
+    for (ui::ListView* list : {gameList, tracingList}) flowRest(list, top, canvas);
+    canvas->end();
+    for (auto& [list, at] : scrolled) list->setInnerContainerPosition(at);
+}
+
 bool ParentReportSence::onTouchBegan(Touch* touch, Event*) {
     if (leaving) return true;
     const Vec2 p = touch->getLocation();
+    if (children && children->touchBegan(p)) return true;
     if (hit(backBtn, p)) {
         keyback();
     } else if (hit(langZh, p)) {
@@ -349,6 +435,7 @@ bool ParentReportSence::onTouchBegan(Touch* touch, Event*) {
 void ParentReportSence::keyback() {
     if (leaving) return;
     leaving = true;
+    ChildrenPanel::pageLeft();
     playButtonSound();
     goTo(Routes::playTimeSettings(), SceneTransition::Fade);
 }

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "app/SenceBase.h"
+#include "engine/core/RenderTexture.h"
+#include "report/ReportWords.h"
+
+class ChildrenPanel;
 
 class ParentReportSence : public SenceBase {
 public:
@@ -32,12 +36,16 @@ public:
     eng::Label* getSavedLabel() const { return savedLabel; }
     eng::Sprite* getLanguageButton(const std::string& lang) const { return lang == "en" ? langEn : langZh; }
     const std::string& savedPath() const { return savedPath_; }
-    static std::string pictureName(int n);
+    ChildrenPanel* getChildrenPanel() const { return children; }
 
 private:
     void buildPlayTime();
     void buildGames();
     void buildTracing();
+    ReportWords::Lookup words() const;
+    float wholePageExtra() const;
+    void drawWholePage(eng::RenderTexture* canvas, float extra);
+    static eng::Sprite* childsDigit(const std::string& path, float modelHeight, float room);
     void openRecord(int recordId);
     void buildLanguageSwitch();
     void chooseLanguage(const std::string& lang);
@@ -56,4 +64,5 @@ private:
     int64_t weekSeconds_ = 0;
     std::string savedPath_;
     bool leaving = false;
+    ChildrenPanel* children = nullptr;  // whose page it is, and the parent's list of children
 };

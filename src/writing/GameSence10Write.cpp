@@ -1,3 +1,4 @@
+#include "app/Children.h"
 #include "writing/GameSence10Write.h"
 
 #include <cmath>
@@ -153,7 +154,8 @@ void GameSence10Write::saveImage() {
     const int seconds = int(DateUtils::getMillSecond());
     FileUtils* files = FileUtils::getInstance();
     for (int n = std::rand() % 100 + 1;; ++n) {
-        std::snprintf(buf, sizeof buf, "image_%d_%d.png", seconds, n);
+        std::snprintf(buf, sizeof buf, "%simage_%d_%d.png", Children::relativeFolder(Children::current()).c_str(),
+                      seconds, n);
         if (!files->isFileExist(files->getWritablePath() + buf)) break;
     }
     std::weak_ptr<bool> guard = alive;

@@ -1,3 +1,4 @@
+#include "app/Children.h"
 #include "writing/SqliteManager.h"
 
 #include <sqlite3.h>
@@ -28,7 +29,7 @@ SqliteManager::~SqliteManager() {
 }
 
 std::string SqliteManager::databasePath() {
-    return eng::FileUtils::getInstance()->getWritablePath() + "user_record.db3";
+    return Children::currentFolder() + "user_record.db3";
 }
 
 sqlite3* SqliteManager::openFile() {
@@ -102,7 +103,7 @@ bool SqliteManager::isOwnImageFile(const std::string& path) {
     // outside the writable folder.
     fs::path folder = fs::weakly_canonical(file.parent_path(), ec);
     if (ec) return false;
-    std::string writablePath = eng::FileUtils::getInstance()->getWritablePath();
+    std::string writablePath = Children::currentFolder();
     while (writablePath.size() > 1 && writablePath.back() == '/') writablePath.pop_back();
     fs::path writable = fs::weakly_canonical(fs::path(writablePath), ec);
     if (ec || folder != writable) return false;
@@ -225,7 +226,7 @@ int SqliteManager::removeUnreferencedPictures() {
     // A picture cut short by a kill keeps its temporary name; it is never complete.
     static const std::regex partial("image_-?[0-9]+_[0-9]+\\.png\\.part");
     int removed = 0;
-    for (const auto& entry : fs::directory_iterator(eng::FileUtils::getInstance()->getWritablePath(), ec)) {
+    for (const auto& entry : fs::directory_iterator(Children::currentFolder(), ec)) {
         if (!fs::is_regular_file(entry.symlink_status(ec))) continue;
         const std::string name = entry.path().filename().string();
         const bool unused = isOwnImageFile(entry.path().string()) && !used.count(fs::weakly_canonical(entry.path(), ec));

@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <set>
 
-#include "tests/support/AppFixture.h"
 #include "app/DateUtils.h"
 #include "app/SenceBase.h"
 #include "engine/Engine.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/UtcZone.h"
 
 TEST(RangeRandom, BothBoundsAreReachedAndNothingOutside) {
     std::srand(7);
@@ -42,25 +43,7 @@ TEST(NoRepeatRandom, NeverReturnsThePreviousValue) {
     EXPECT_EQ(SenceBase::getNoRepeatRandonNum(5, 5, 5), 5);
 }
 
-class LocalTimeUtc : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        saved_ = tz ? tz : "";
-        hadTz_ = tz != nullptr;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (hadTz_)
-            setenv("TZ", saved_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    std::string saved_;
-    bool hadTz_ = false;
-};
+class LocalTimeUtc : public UtcZone {};
 
 TEST_F(LocalTimeUtc, DateTimeTextHasNoZeroPadding) {
     struct Case {

@@ -7,15 +7,18 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <queue>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "engine/audio/SoundLength.h"
 #include "engine/storage/Configuration.h"
 #include "engine/tilemap/TMXMap.h"
@@ -112,15 +115,88 @@ TEST_F(AssetPack, EveryEntryExistsWithItsDesignedSizeAndKind) {
     }
 }
 
+// The game's own font draws 0 to 9 as the rounded donor font does (its own 9 read as a
+// "q"), glyph for glyph, beside its own Chinese.
+TEST_F(AssetPack, TheGameFontsDigitsAreTheRoundedUnambiguousOnes) {
+    const char* donorPath = "/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf";
+    TTF_Font* ours = TTF_OpenFont((packDir() + "/fonts/huawenyuanti.ttf").c_str(), 64);
+    TTF_Font* donor = TTF_OpenFont(donorPath, 64);
+    ASSERT_NE(ours, nullptr) << TTF_GetError();
+    ASSERT_NE(donor, nullptr) << donorPath << ": " << TTF_GetError();
+    EXPECT_TRUE(TTF_GlyphIsProvided32(ours, U'数'));
+    // A glyph's ink, cropped to its bounds, as alpha values row by row.
+    struct Ink {
+        int w = 0, h = 0;
+        std::vector<int> alpha;
+    };
+    auto ink = [](TTF_Font* font, char32_t ch) {
+        Ink out;
+        SDL_Surface* raw = TTF_RenderGlyph32_Blended(font, ch, SDL_Color{0, 0, 0, 255});
+        if (!raw) return out;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        if (!s) return out;
+        auto a = [&](int x, int y) { return int(static_cast<uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3]); };
+        int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                if (a(x, y) > 64) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        if (x1 >= x0) {
+            out.w = x1 - x0 + 1, out.h = y1 - y0 + 1;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) out.alpha.push_back(a(x, y));
+        }
+        SDL_FreeSurface(s);
+        return out;
+    };
+    // Both inks on one grid (the merge scales the donor to the font's own digit height).
+    auto sample = [](const Ink& g, int gx, int gy) { return g.alpha[size_t((gy * g.h / 40) * g.w + gx * g.w / 28)]; };
+    for (char32_t d = U'0'; d <= U'9'; ++d) {
+        SCOPED_TRACE(char(d));
+        const Ink a = ink(ours, d), b = ink(donor, d);
+        ASSERT_GT(a.w, 0);
+        ASSERT_GT(b.w, 0);
+        EXPECT_NEAR(double(a.w) / a.h, double(b.w) / b.h, 0.05) << "the donor's proportions";
+        long diff = 0;
+        for (int gy = 0; gy < 40; ++gy)
+            for (int gx = 0; gx < 28; ++gx) diff += std::abs(sample(a, gx, gy) - sample(b, gx, gy));
+        EXPECT_LT(double(diff) / (40 * 28), 20.0) << "mean alpha difference on the grid";
+    }
+    TTF_CloseFont(donor);
+    TTF_CloseFont(ours);
+}
+
+// Every picture a screen shows has its 2x twin (beside it in 2x/, en/2x/ for English) at
+// exactly twice its pixels; only the program's icons, sized for the desktop, have none.
+TEST_F(AssetPack, EveryPictureHasA2xTwinOfTwiceItsPixels) {
+    std::map<std::string, std::pair<int, int>> sizes;
+    for (const Entry& e : entries_)
+        if (e.kind == "image") sizes[e.name] = {e.width, e.height};
+    auto denseName = [](const std::string& name) {
+        return name.rfind("en/", 0) == 0 ? "en/2x/" + name.substr(3) : "2x/" + name;
+    };
+    int twins = 0;
+    for (const auto& [name, size] : sizes) {
+        if (name.find("2x/") != std::string::npos || name == "contact_sheet.png" || name.rfind("icon_", 0) == 0) continue;
+        SCOPED_TRACE(name);
+        auto it = sizes.find(denseName(name));
+        ASSERT_NE(it, sizes.end()) << "no 2x picture";
+        EXPECT_EQ(it->second, std::make_pair(size.first * 2, size.second * 2));
+        ++twins;
+    }
+    EXPECT_GT(twins, 700);
+}
+
 // Names that screens build from a prefix and a number: a gap in any family shows up as an
 // empty sprite or a silent voice in the middle of a game.
 TEST_F(AssetPack, NumberedFamiliesAreComplete) {
     std::set<std::string> names;
     for (const Entry& e : entries_) names.insert(e.name);
     struct Family { const char* prefix; int first, last; const char* suffix; };
+    const int kEntries = int(Catalogue::entries().size());  // the game list's pictures
     const Family families[] = {
         {"n", 0, 80, ".mp3"},           {"n_", 0, 9, ".png"},          {"num_", 1, 9, ".png"},
-        {"bh_", 0, 9, ".png"},          {"gate", 1, 16, ".png"},       {"title_", 1, 7, ".png"},
+        {"bh_", 0, 9, ".png"},          {"gate", 1, kEntries, ".png"},       {"title_", 1, 7, ".png"},
         {"game5_num", 1, 9, ".png"},    {"game6_ring_", 1, 7, ".png"}, {"game9_", 1, 8, ".mp3"},
         {"game9_pu", 1, 11, ".png"},    {"game302_", 1, 10, ".png"},   {"game580_", 1, 18, ".mp3"},
         {"game580_obj", 1, 10, ".png"}, {"game580_death", 1, 6, ".png"}, {"game552_objbg_", 1, 20, ".png"},
@@ -363,6 +439,20 @@ TEST_F(AssetPack, NoSoundIsSilentOrClippedAndLengthsSuitTheirUse) {
             EXPECT_LE(seconds, 12.0);
         }
     }
+}
+
+// The play-time limit ends the app 4 s after the time-up message starts: the message is
+// spoken (a line of its own in each language, not a tune) and over before the end.
+TEST_F(AssetPack, TheTimeUpIsSpokenInEachLanguageAndEndsBeforeTheAppDoes) {
+    const auto zh = readFile(packDir() + "/parentgate_fcm_timeup.mp3");
+    const auto en = readFile(packDir() + "/en/parentgate_fcm_timeup.mp3");
+    for (const auto* bytes : {&zh, &en}) {
+        SCOPED_TRACE(bytes == &zh ? "Chinese" : "English");
+        const double seconds = eng::soundDuration(*bytes);
+        EXPECT_GE(seconds, 1.5) << "a sentence, not a blip";
+        EXPECT_LE(seconds, 3.5) << "ends well before the app, 4 s after it began";
+    }
+    EXPECT_NE(zh, en) << "each language has its own";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "tests/support/AppFixture.h"
 #include "app/GameUtil.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/GateSence.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,7 @@
 
 class GameList : public AppFixture {
 protected:
+    static int entries() { return int(Catalogue::entries().size()); }
     GateSence* openFromMenu() {
         driver().tap(50, 42);  // start
         EXPECT_TRUE(runUntilScreen("GateSence", 3.0));
@@ -34,7 +36,7 @@ TEST_F(GameList, ReopensCentredOnTheStoredEntryAfterARestart) {
     ASSERT_TRUE(show(GateSence::createScene(7)));
     GateSence* list = layer<GateSence>();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->getListView()->getItems().size(), 16u);
+    ASSERT_EQ(list->getListView()->getItems().size(), size_t(entries()));
     eng::Vec2 seventh = itemCentre(list, 6);
     EXPECT_NEAR(seventh.x, 400, 1.0);
     driver().tapAt(seventh);
@@ -48,13 +50,15 @@ TEST_F(GameList, ReopensCentredOnTheStoredEntryAfterARestart) {
 }
 
 TEST_F(GameList, AStoredEntryOutsideTheListCentresNothingStrange) {
-    for (int stored : {0, 17, -3}) {
+    for (int stored : {0, entries() + 1, -3}) {
         SCOPED_TRACE(stored);
         startToMenu();
         ASSERT_TRUE(show(GateSence::createScene(stored)));
         GateSence* list = layer<GateSence>();
         ASSERT_NE(list, nullptr);
-        EXPECT_LT(itemCentre(list, 0).x, 400) << "first entry at the left edge";
+        const float first = itemCentre(list, 0).x;
+        EXPECT_LT(first, 400) << "first entry at the left edge";
+        EXPECT_GT(first, 0) << "and on screen: the list is at its start, not centred on another entry";
         driver().back();
         ASSERT_TRUE(runUntilScreen("MenuSence", 3.0));
     }
@@ -92,8 +96,8 @@ TEST_F(GameList, ASwipeScrollsWithoutChoosing) {
 }
 
 TEST_F(GameList, ChoosingAnEntryStoresItsNumber) {
-    // The writing hub (entry 10) and a second-series entry (16); whichever scene follows.
-    for (int entry : {10, 16}) {
+    // The writing hub (entry 10) and the last entry; whichever scene follows.
+    for (int entry : {10, entries()}) {
         SCOPED_TRACE(entry);
         startToMenu();
         ASSERT_TRUE(show(GateSence::createScene(entry)));
@@ -150,5 +154,18 @@ TEST_F(GameList, EachGameOpensAtItsStoredLevel) {
         if (c.level) {
             EXPECT_EQ(*c.level, c.expected);
         }
+    }
+}
+
+TEST_F(GameList, TheSixteenShippedEntriesStandInTheirOrder) {
+    // The list's order is stored ("savedItemNo") and credited on the parent's page by
+    // position: a new entry goes after these, never between them.
+    const char* const shipped[] = {"game1", "game2", "game3", "game4",   "game5",   "game6",   "game7",   "game8",
+                                   "game9", "game10", "game302", "game580", "game525", "game552", "game410", "game663"};
+    const auto table = Catalogue::entries();
+    ASSERT_GE(table.size(), std::size(shipped));
+    for (size_t i = 0; i < std::size(shipped); ++i) {
+        EXPECT_STREQ(table[i].game, shipped[i]) << "entry " << i + 1;
+        EXPECT_EQ(table[i].icon, "gate" + std::to_string(i + 1) + ".png") << "entry " << i + 1;
     }
 }

@@ -1,5 +1,6 @@
 // What the desktop (and later the phone) sees of the game besides its screens: text input
-// only while an edit box has the focus, and the window title from the text table.
+// only while an edit box has the focus, the window title from the text table, and one
+// finger at a time on a screen that takes one.
 #include "engine/Engine.h"
 #include "engine/platform/TextInput.h"
 #include "personal/CommentSence.h"
@@ -33,4 +34,17 @@ TEST_F(DesktopTest, WindowTitleIsTheGamesNameFromTheTextTable) {
     const std::string title = eng::Configuration::getInstance()->getString("app_title");
     EXPECT_FALSE(title.empty());
     EXPECT_EQ(view->getViewName(), title);
+}
+
+// A screen that takes one finger: a tap while another finger rests on the screen is not
+// a tap; once that finger lifts, the same tap starts the game.
+TEST_F(DesktopTest, ATapBesideAFingerAlreadyDownDoesNothingOnAOneFingerScreen) {
+    startToMenu();
+    std::string out;
+    ASSERT_TRUE(driver().playSteps({"touch down 1 5% 60%", "tap 50% 42%", "wait 1.5", "screen"}, out))
+        << driver().lastError();
+    EXPECT_EQ(out, "MenuSence\n");
+    ASSERT_TRUE(driver().playSteps({"touch up 1 5% 60%", "tap 50% 42%", "wait 1.5", "screen"}, out))
+        << driver().lastError();
+    EXPECT_EQ(out, "MenuSence\nGateSence\n");
 }

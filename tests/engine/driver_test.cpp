@@ -204,7 +204,15 @@ TEST(Program, HeadlessPlayExitCodes) {
     fs::create_directories(dir);
     std::ofstream(dir / "good.steps") << "tap 50% 50%\nwait 0.1\nback\n";
     std::ofstream(dir / "bad.steps") << "wait 0.1\nfly away\n";
-    ProgramInfo info{"plumtally", "Plum Tally", "0.1.0", "plumtally"};
+    // Names no app has, so that what the program says is seen to come from here.
+    ProgramInfo info{.name = "plumtally",
+                     .title = "Plum Tally",
+                     .version = "0.1.0",
+                     .organisation = "plumtally",
+                     .desktopId = "org.example.Tiny",
+                     .languages = {"aa", "bb"},
+                     .languageVariable = "TINY_LANG",
+                     .assetsVariable = "TINY_ASSETS"};
     auto run = [&](std::vector<std::string> args) {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -216,6 +224,18 @@ TEST(Program, HeadlessPlayExitCodes) {
     EXPECT_NE(run({"plumtally", "--headless", "--play", (dir / "missing.steps").string()}), 0);
     EXPECT_NE(run({"plumtally", "--size", "800by480"}), 0);
     EXPECT_NE(run({"plumtally", "--frobnicate"}), 0);
+
+    // --lang takes the app's languages only, and hands the one it got to the app.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"plumtally", "--lang", "en", "--headless", "--play", (dir / "good.steps").string()}), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "plumtally: unknown language \"en\" for --lang (there are: aa, bb)\n");
+    EXPECT_EQ(run({"plumtally", "--lang", "bb", "--headless", "--play", (dir / "good.steps").string()}), 0);
+    EXPECT_EQ(Application::requestedLanguage(), "bb");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run({"plumtally", "--help"}), 0);
+    const std::string help = testing::internal::GetCapturedStdout();
+    for (const char* name : {"aa or bb", "$TINY_LANG", "$TINY_ASSETS"}) EXPECT_NE(help.find(name), std::string::npos) << help;
+    EXPECT_EQ(help.find("PLUMTALLY"), std::string::npos) << help;
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(run({"plumtally", "--print-store", "--data-dir", data}), 0);

@@ -187,3 +187,20 @@ TEST_F(InputTest, FadeDrawsBlackAtItsMiddle) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(shot);
 }
+
+// A replacement asked for in the frame a transition's time runs out (say the incoming
+// scene moves straight on) is the one that shows: the hand-over does not undo it.
+TEST_F(InputTest, AReplacementAskedForAsATransitionEndsIsNotUndone) {
+    Scene* next = Scene::create();
+    auto* fade = TransitionFade::create(1.0f, next);
+    Director::getInstance()->replaceScene(fade);
+    driver->frame();
+    ASSERT_EQ(Director::getInstance()->getRunningScene(), fade);
+    Scene* after = Scene::create();
+    Director::getInstance()->replaceScene(after);
+    fade->finish();
+    driver->frame();
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), after);
+    driver->advance(1.0);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), after);
+}

@@ -81,7 +81,7 @@ TEST_F(TextureMemory, PixelsAreLetGoOnceTheRendererHasThemAndComeBackForANewRend
     writePng(dir_ / "a.png", 8, 8, 0x00ff00ff);
     Texture2D* t = cache()->addImage("a.png");
     ASSERT_NE(t, nullptr);
-    EXPECT_NE(t->getSurface(), nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 8);  // its pixels may still be on their way from a decoder
     {
         HeadlessBackend first(16, 16, 0);
         ASSERT_NE(t->getSDLTexture(first.renderer()), nullptr);
@@ -96,6 +96,59 @@ TEST_F(TextureMemory, PixelsAreLetGoOnceTheRendererHasThemAndComeBackForANewRend
     const uint8_t* px = static_cast<const uint8_t*>(second.surface()->pixels) + 12 * second.surface()->pitch + 4 * 4;
     EXPECT_EQ(px[1], 255) << "the texture drawn on the second renderer is the image";
     EXPECT_EQ(px[0], 0);
+}
+
+// A screen is built (while the one before fades out) before its pictures are drawn: a
+// synchronous load knows the picture's size at once and its pixels are decoded by the
+// decoder threads, so building the screen decodes nothing on the main thread; a draw
+// before they are back still shows the picture, and a file whose header reads but whose
+// pixels do not is an empty texture, not decoded again at every draw.
+TEST_F(TextureMemory, SynchronousLoadsDecodeAheadOnTheDecodersAndAreThereWhenDrawn) {
+    writePng(dir_ / "ahead.png", 6, 4, 0x00ff00ff);
+    writePng(dir_ / "early.png", 6, 4, 0x0000ffff);
+    writePng(dir_ / "broken.png", 6, 4, 0xff0000ff);
+    {
+        // The header stays; the compressed pixels do not.
+        std::vector<char> bytes;
+        std::ifstream in(dir_ / "broken.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        for (size_t i = 40; i + 12 < bytes.size(); ++i) bytes[i] = char(0x5A);
+        std::ofstream(dir_ / "broken.png", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    HeadlessBackend backend(16, 16, 0);
+    Director* d = Director::getInstance();
+    d->setRenderer(backend.renderer());
+    const unsigned long syncBefore = cache()->getSyncDecodeCount();
+    Sprite* ahead = Sprite::create("ahead.png");
+    ASSERT_NE(ahead, nullptr);
+    ahead->retain();  // in no scene: the frame's autorelease pool would free it
+    EXPECT_EQ(ahead->getContentSize().width, 6);
+    EXPECT_EQ(ahead->getContentSize().height, 4);
+    cache()->waitForAsyncIdle();
+    d->mainLoop(0.025f);  // the decoders' reports arrive
+    EXPECT_EQ(cache()->getSyncDecodeCount(), syncBefore) << "the main thread decoded a picture";
+    const bool decoded = ahead->getTexture()->getSurface() != nullptr, opaque = ahead->getTexture()->isOpaque();
+    ahead->release();
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(opaque);
+
+    // Drawn at once, before any report: the picture is there all the same.
+    Texture2D* early = cache()->addImage("early.png");
+    ASSERT_NE(early, nullptr);
+    backend.renderer()->clear(Color4B(0, 0, 0, 255));
+    backend.renderer()->drawTexture(early, Rect(0, 0, 6, 4), AffineTransform::IDENTITY, Color3B::WHITE, 255, false,
+                                    false);
+    const uint8_t* px = static_cast<const uint8_t*>(backend.surface()->pixels) + 14 * backend.surface()->pitch + 2 * 4;
+    EXPECT_EQ(px[2], 255) << "blue";
+    EXPECT_EQ(px[0], 0);
+
+    Texture2D* broken = cache()->addImage("broken.png");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->getSDLTexture(backend.renderer()), nullptr);
+    const unsigned long decodes = cache()->getDecodeCount();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(broken->getSDLTexture(backend.renderer()), nullptr);
+    EXPECT_EQ(cache()->getDecodeCount(), decodes) << "a broken picture is decoded once";
+    cache()->waitForAsyncIdle();
 }
 
 TEST_F(TextureMemory, ASceneChangeDropsWhatOnlyTheOldSceneUsed) {

@@ -159,6 +159,22 @@ TEST_F(HttpTest, ErrorStatusIsNotASuccess) {
     EXPECT_EQ(server.requests()[0].query, "a=1");
 }
 
+// Every status arrives as it was sent; only a completed transfer below 400 is a success,
+// and a redirect is not followed (one request reaches the server).
+TEST_F(HttpTest, EachStatusIsReportedAsSentAndOnlyBelow400Succeeds) {
+    for (int status : {200, 201, 204, 301, 302, 400, 404, 408, 429, 500, 503}) {
+        SCOPED_TRACE(status);
+        server.clear();
+        server.setResponse(status, status == 204 ? "" : "reply");
+        auto outcome = send(HttpRequest::Type::POST, server.baseUrl() + "/app/addComment.php", "a=1");
+        pump(*outcome, 10);
+        ASSERT_TRUE(outcome->done);
+        EXPECT_EQ(outcome->code, status);
+        EXPECT_EQ(outcome->succeed, status < 400);
+        EXPECT_EQ(server.requests().size(), 1u);
+    }
+}
+
 TEST_F(HttpTest, UntrustedCertificateIsRefused) {
     HttpsTestServer other;  // a certificate the client has not been told to trust
     for (const std::string& ca : {std::string(""), server.caFile()}) {

@@ -15,6 +15,11 @@ constexpr const char* kActivity = "org/plumtally/app/AppActivity";
 
 class BridgeTest : public ServicesTest {
 protected:
+    // The app's host, as the app describes it at launch.
+    void SetUp() override {
+        ServicesTest::SetUp();
+        HostBridge::describeHost({"rtnActivity", "()Ljava/lang/Object;", "isUserAgreeYszc", "(Z)V"});
+    }
     void TearDown() override {
         unsetenv("PLUMTALLY_BRIDGE_MISSING");
         HostBridge::set(nullptr);
@@ -87,6 +92,21 @@ TEST_F(BridgeTest, MissingMethodsAreNotFoundAndNothingIsReported) {
     bridge->setMethodMissing("rtnActivity", true);
     void* activity = nullptr;
     EXPECT_FALSE(bridge->callStaticObjectMethod(kActivity, "rtnActivity", "()Ljava/lang/Object;", &activity));
+}
+
+TEST_F(BridgeTest, TheStandInPlaysTheHostTheAppDescribedAndNoOther) {
+    HostBridge::describeHost({"getHost", "()Ljava/lang/Object;", "consented", "(Z)V"});
+    HostBridge::set(std::make_unique<DesktopHostBridge>());
+    HostBridge* bridge = HostBridge::get();
+    void* activity = nullptr;
+    EXPECT_FALSE(bridge->callStaticObjectMethod(kActivity, "rtnActivity", "()Ljava/lang/Object;", &activity));
+    ASSERT_TRUE(bridge->callStaticObjectMethod(kActivity, "getHost", "()Ljava/lang/Object;", &activity));
+    EXPECT_FALSE(bridge->callVoidMethodBool(activity, "isUserAgreeYszc", "(Z)V", true));
+    EXPECT_TRUE(bridge->callVoidMethodBool(activity, "consented", "(Z)V", true));
+    EXPECT_EQ(bridgeLog(), std::vector<std::string>{"consented true"});
+
+    HostBridge::describeHost({});  // nothing described: the stand-in has no methods at all
+    EXPECT_FALSE(bridge->callStaticObjectMethod(kActivity, "", "", &activity));
 }
 
 TEST_F(ServicesTest, OpenUrlHeadlessIsRecordedOnly) {

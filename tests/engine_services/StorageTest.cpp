@@ -145,9 +145,14 @@ TEST_F(ServicesTest, WritablePathFollowsXdgAndEndsWithSeparator) {
     const std::string saved = fu->getWritablePath();
     const char* old = std::getenv("XDG_DATA_HOME");
     setenv("XDG_DATA_HOME", (dir() + "xdg").c_str(), 1);
+    fu->setDataFolderName("plumtally");  // as the program hands it in at its start
     fu->setWritablePath("");  // forget, so the default is computed again
     EXPECT_EQ(fu->getWritablePath(), dir() + "xdg/plumtally/");
     EXPECT_TRUE(fs::is_directory(dir() + "xdg/plumtally"));
+    fu->setDataFolderName("other");  // the folder is the app's name, not one of the engine's
+    fu->setWritablePath("");
+    EXPECT_EQ(fu->getWritablePath(), dir() + "xdg/other/");
+    fu->setDataFolderName("plumtally");
     if (old) setenv("XDG_DATA_HOME", old, 1); else unsetenv("XDG_DATA_HOME");
     fu->setWritablePath(dir() + "custom");
     EXPECT_EQ(fu->getWritablePath(), dir() + "custom/");

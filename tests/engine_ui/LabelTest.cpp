@@ -164,3 +164,31 @@ TEST_F(LabelTest, Utf8HelpersAndMalformedText) {
 }
 
 }  // namespace
+
+// A host without system fonts offers a wide font only when a text needs it (the browser
+// downloads it then): asked for once, by the first text the font lacks; once there, the
+// labels that need it are set with it, those already shown included, and no other.
+TEST_F(LabelTest, WideFontIsAskedForOnceByTextTheFontLacksAndThenUsed) {
+    int asked = 0;
+    Label::setWideFontRequest([&] { ++asked; });
+    const std::string missing = "a\xF0\x9F\x8D\x8E";  // an apple emoji: no Chinese font has it
+    Label* covered = Label::createWithSystemFont("数水果", "Arial", 30);
+    EXPECT_EQ(asked, 0);
+    Label* lacking = Label::createWithSystemFont(missing, "Arial", 30);
+    Label* again = Label::createWithSystemFont(missing, "Arial", 30);
+    EXPECT_EQ(asked, 1);
+    const std::string primary = covered->getResolvedFontPath();
+    EXPECT_EQ(lacking->getResolvedFontPath(), primary);
+
+    const std::string wide = std::string(PLUMTALLY_DEFAULT_ASSETS) + "/fonts/huawenyuanti.ttf";
+    ASSERT_NE(wide, primary);
+    Label::setWideFont(wide);
+    for (Label* l : {covered, lacking, again}) layer()->addChild(l);
+    draw(layer());
+    EXPECT_EQ(lacking->getResolvedFontPath(), wide);
+    EXPECT_EQ(again->getResolvedFontPath(), wide);
+    EXPECT_EQ(covered->getResolvedFontPath(), primary);
+    EXPECT_EQ(asked, 1);
+    Label::setWideFontRequest(nullptr);
+    Label::setWideFont("");
+}

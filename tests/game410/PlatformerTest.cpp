@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformerSupport.h"
+#include "app/Language.h"
 #include "catalogue/GateSence.h"
 #include "games/game410/Game410GateSence.h"
 
@@ -40,7 +41,15 @@ const std::vector<std::string> kStackedFruitsMap = {
 };
 }  // namespace
 
-class Platformer : public PlatformerTest {};
+class Platformer : public PlatformerTest {
+protected:
+    // Runs right until the next fruit's card opens.
+    void collectNext() {
+        hold(2);
+        driver().runUntil([&] { return game->isCardOpen(); }, 3);
+        release();
+    }
+};
 
 TEST_F(Platformer, OneJumpUntilLandingOnTopAndASideTouchDoesNotGiveItBack) {
     useMap(1, platformTmx(kWallMap));
@@ -139,15 +148,64 @@ TEST_F(Platformer, TheRunGoesOnWhenTheFingerSlidesOffTheButton) {
     EXPECT_FLOAT_EQ(game->getHero()->GetLinearVelocity().x, 0);
 }
 
+// In English the card opens with the English name and the fruit speaks it; the Chinese
+// word still speaks Chinese.
+TEST_F(Platformer, InEnglishTheCardSpeaksTheEnglishNameByItself) {
+    Language::choose("en");
+    useMap(1, platformTmx(kFourFruitsMap));
+    ASSERT_NE(openLevel(1), nullptr);
+    waitSettled();
+    collectNext();
+    ASSERT_TRUE(game->isCardOpen());
+    const auto opened = effects();
+    EXPECT_TRUE(contains(opened, "game410_obj1_1_en.mp3"));
+    EXPECT_FALSE(contains(opened, "game410_obj1_1_cn.mp3"));
+    tapNode(game->getCardFruit());
+    EXPECT_EQ(effects(), (std::vector<std::string>{"game410_obj1_1_en.mp3"}));
+    tapNode(game->getCardChinese());
+    EXPECT_EQ(effects(), (std::vector<std::string>{"game410_obj1_1_cn.mp3"}));
+}
+
+// Two fingers, as a step file plays them: one holds run, the other taps jump; the run goes
+// on through the jump and stops when its own finger lifts.
+TEST_F(Platformer, RunHeldWithOneFingerWhileAnotherTapsJump) {
+    useMap(1, platformTmx({
+                  "x..........................x",
+                  "x..........................x",
+                  "x.@........................x",
+                  "aaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+              }));
+    ASSERT_NE(openLevel(1), nullptr);
+    waitSettled();
+    const float startX = heroPoint().x, ground = heroBottom();
+    std::string out;
+    ASSERT_TRUE(driver().playSteps({"touch down 1 20% 8%", "wait 0.5", "touch down 2 92% 8%", "touch up 2 92% 8%"}, out))
+        << driver().lastError();
+    EXPECT_TRUE(contains(effects(), "game410_ef_jump.mp3")) << "the second finger's jump";
+    EXPECT_FALSE(game->isJumpReady());
+    const float atJump = heroPoint().x;
+    EXPECT_GT(atJump, startX + 20) << "running before the jump";
+    driver().advance(0.3);
+    EXPECT_GT(heroBottom(), ground + 20) << "in the air";
+    EXPECT_GT(heroPoint().x, atJump + 10) << "still running in the air";
+    EXPECT_EQ(game->getMoveState(), 2);
+    ASSERT_TRUE(driver().playSteps({"touch up 1 20% 8%"}, out)) << driver().lastError();
+    EXPECT_EQ(game->getMoveState(), 0);
+
+    // A finger that is not down cannot move or lift, and one that is cannot touch again.
+    EXPECT_FALSE(driver().playSteps({"touch up 1 20% 8%"}, out));
+    EXPECT_EQ(driver().lastError(), "line 1: finger 1 is not down");
+    EXPECT_FALSE(driver().playSteps({"touch down 3 50% 50%", "touch down 3 50% 50%"}, out));
+    EXPECT_EQ(driver().lastError(), "line 2: finger 3 is already down");
+    EXPECT_FALSE(driver().playSteps({"touch press 3 50% 50%"}, out));
+    EXPECT_FALSE(driver().playSteps({"touch move x 50% 50%"}, out));
+    EXPECT_TRUE(driver().playSteps({"touch up 3 50% 50%"}, out));
+}
+
 TEST_F(Platformer, CardsSlotsReopeningAndAFourthFruitWithEverySlotFull) {
     useMap(1, platformTmx(kFourFruitsMap));
     ASSERT_NE(openLevel(1), nullptr);
     waitSettled();
-    auto collectNext = [&] {
-        hold(2);
-        driver().runUntil([&] { return game->isCardOpen(); }, 3);
-        release();
-    };
     collectNext();
     ASSERT_TRUE(game->isCardOpen());
     EXPECT_EQ(game->getMoveState(), 0) << "a card stops the run";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameUtil.h"
+#include "app/Language.h"
 #include "catalogue/Game552GateSence.h"
 #include "engine/Engine.h"
 #include "games/game552/GameSence552.h"
@@ -115,45 +116,71 @@ TEST_F(ShadowMatching, ADropOnNoSilhouetteStaysWhereLetGoAndCanBeDraggedAgain) {
     EXPECT_TRUE(game->isSolved());
 }
 
-TEST_F(ShadowMatching, TheSolvingSequenceEndsWithSpeakingWordCards) {
-    GameSence552* game = openOn(3);
+TEST_F(ShadowMatching, APictureDraggedOffTheScreenStaysWithItsCentreInsideAndCanBeGrabbedAgain) {
+    GameSence552* game = openOn(5);
     ASSERT_NE(game, nullptr);
-    const eng::Vec2 target = game->getSilhouette(ownPosition(game))->getPosition();
-    dragPicture(game, target + eng::Vec2(30, -20));
-    EXPECT_EQ(effects(), (std::vector<std::string>{"game552_clickobj.mp3", "ef_win.mp3"}));
-    driver().advance(1.05);
-    EXPECT_TRUE(near(game->getPicture()->getPosition(), target)) << "glided onto its silhouette";
-    for (int p = 1; p <= 4; ++p) EXPECT_FALSE(game->getSilhouette(p)->isVisible());
-    EXPECT_EQ(game->getChineseCard(), nullptr);
-
-    driver().advance(0.5);  // the burst's three frames
-    EXPECT_TRUE(contains(effects(), "game552_objcn_3.mp3"));
-    driver().advance(2.2);
-    EXPECT_TRUE(near(game->getPicture()->getPosition(), driver().percentToPoint(50, 13)));
-    ASSERT_NE(game->getChineseCard(), nullptr);
-    ASSERT_NE(game->getEnglishCard(), nullptr);
-    EXPECT_GT(game->getEnglishCard()->getContentSize().width, 0);
-
-    const struct {
-        eng::Node* node;
-        const char* voice;
-    } words[] = {{game->getPicture(), "game552_objcn_3.mp3"},
-                 {game->getChineseCard(), "game552_objcn_3.mp3"},
-                 {game->getEnglishCard(), "game552_objen_3.mp3"}};
-    for (const auto& w : words) {
-        tap(w.node);
-        EXPECT_EQ(effects(), std::vector<std::string>{w.voice});
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 outside[] = {{-300, 200}, {win.width + 300, -200}, {400, win.height + 500}};
+    for (const eng::Vec2& off : outside) {
+        dragPicture(game, off);
+        const eng::Vec2 at = game->getPicture()->getPosition();
+        EXPECT_TRUE(at.x >= 0 && at.x <= win.width && at.y >= 0 && at.y <= win.height) << at.x << ", " << at.y;
+        driver().touchDown(at);
+        driver().touchMove(driver().percentToPoint(30, 80));
+        driver().touchUp(driver().percentToPoint(30, 80));
+        EXPECT_EQ(game->getPicture()->getPosition(), driver().percentToPoint(30, 80)) << "grabbed again";
     }
-    // Solved, the picture no longer drags.
-    const eng::Vec2 rest = game->getPicture()->getPosition();
-    dragPicture(game, driver().percentToPoint(30, 80));
-    EXPECT_EQ(game->getPicture()->getPosition(), rest);
+}
 
-    GameUtil::isEffectOpen = false;
-    effects();
-    tap(game->getEnglishCard());
-    tap(game->getChineseCard());
-    EXPECT_TRUE(effects().empty()) << "voices only with effects on";
+// The name spoken by itself (after the burst, from the picture) is the language the game
+// speaks; each card speaks its own language.
+TEST_F(ShadowMatching, TheSolvingSequenceEndsWithSpeakingWordCards) {
+    for (const auto& [lang, own] : {std::pair<const char*, const char*>{"zh", "game552_objcn_3.mp3"},
+                                    std::pair<const char*, const char*>{"en", "game552_objen_3.mp3"}}) {
+        SCOPED_TRACE(lang);
+        Language::choose(lang);
+        GameUtil::isEffectOpen = true;
+        GameSence552* game = openOn(3);
+        ASSERT_NE(game, nullptr);
+        const eng::Vec2 target = game->getSilhouette(ownPosition(game))->getPosition();
+        dragPicture(game, target + eng::Vec2(30, -20));
+        EXPECT_EQ(effects(), (std::vector<std::string>{"game552_clickobj.mp3", "ef_win.mp3"}));
+        driver().advance(1.05);
+        EXPECT_TRUE(near(game->getPicture()->getPosition(), target)) << "glided onto its silhouette";
+        for (int p = 1; p <= 4; ++p) EXPECT_FALSE(game->getSilhouette(p)->isVisible());
+        EXPECT_EQ(game->getChineseCard(), nullptr);
+
+        driver().advance(0.5);  // the burst's three frames
+        const auto afterBurst = effects();
+        EXPECT_TRUE(contains(afterBurst, own));
+        EXPECT_EQ(afterBurst.size(), 1u);
+        driver().advance(2.2);
+        EXPECT_TRUE(near(game->getPicture()->getPosition(), driver().percentToPoint(50, 13)));
+        ASSERT_NE(game->getChineseCard(), nullptr);
+        ASSERT_NE(game->getEnglishCard(), nullptr);
+        EXPECT_GT(game->getEnglishCard()->getContentSize().width, 0);
+
+        const struct {
+            eng::Node* node;
+            const char* voice;
+        } words[] = {{game->getPicture(), own},
+                     {game->getChineseCard(), "game552_objcn_3.mp3"},
+                     {game->getEnglishCard(), "game552_objen_3.mp3"}};
+        for (const auto& w : words) {
+            tap(w.node);
+            EXPECT_EQ(effects(), std::vector<std::string>{w.voice});
+        }
+        // Solved, the picture no longer drags.
+        const eng::Vec2 rest = game->getPicture()->getPosition();
+        dragPicture(game, driver().percentToPoint(30, 80));
+        EXPECT_EQ(game->getPicture()->getPosition(), rest);
+
+        GameUtil::isEffectOpen = false;
+        effects();
+        tap(game->getEnglishCard());
+        tap(game->getChineseCard());
+        EXPECT_TRUE(effects().empty()) << "voices only with effects on";
+    }
 }
 
 TEST_F(ShadowMatching, ArrowsWrapAndASecondTapStartsNoSecondChange) {

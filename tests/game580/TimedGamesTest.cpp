@@ -75,6 +75,38 @@ TEST_F(TimedGames, TappingNeedsExactlyFiveOnEachBalloon) {
     }
 }
 
+// The rule told without words: five dots on each balloon, one filled per touch.
+TEST_F(TimedGames, EachTouchFillsOneOfItsBalloonsFiveDots) {
+    GameSence580_5* game = startTapping();
+    ASSERT_NE(game, nullptr);
+    eng::TextureCache* cache = eng::TextureCache::getInstance();
+    eng::Texture2D* full = cache->addImage("game580_dot_full.png");
+    ASSERT_NE(full, nullptr);
+    auto filled = [&](const GameSence580_5::Dots& dots) {
+        int n = 0, last = -1;
+        for (int i = 0; i < GameSence580_5::kTouches; ++i) {
+            EXPECT_NE(dots[size_t(i)], nullptr);
+            if (dots[size_t(i)] && dots[size_t(i)]->getTexture() == full) ++n, last = i;
+        }
+        EXPECT_EQ(last, n - 1) << "filled from the first dot on";
+        return n;
+    };
+    EXPECT_EQ(filled(game->getLeftDots()), 0) << "the starting touch fills none";
+    const struct { eng::Sprite* balloon; int left, right; } steps[] = {
+        {game->getLeftBallon(), 1, 0}, {game->getLeftBallon(), 2, 0}, {game->getRightBallon(), 2, 1},
+        {game->getLeftBallon(), 3, 1}, {game->getLeftBallon(), 4, 1}, {game->getLeftBallon(), 5, 1},
+        {game->getLeftBallon(), 5, 1},  // a sixth touch: still five, and the game is lost
+    };
+    for (const auto& step : steps) {
+        tapNode(step.balloon);
+        EXPECT_EQ(filled(game->getLeftDots()), step.left);
+        EXPECT_EQ(filled(game->getRightDots()), step.right);
+    }
+    const eng::Size body = game->getLeftBallon()->getContentSize();
+    for (eng::Sprite* dot : game->getLeftDots())
+        EXPECT_TRUE(eng::Rect(0, 0, body.width, body.height).containsPoint(dot->getPosition())) << "on the balloon";
+}
+
 TEST_F(TimedGames, TheCountdownShowsTenthsAndTurnsRedForItsLastTwoPointNineSeconds) {
     GameSence580_5* game = startTapping();
     ASSERT_NE(game, nullptr);

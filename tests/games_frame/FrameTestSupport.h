@@ -13,6 +13,8 @@
 #include "games/game4/GameSence4.h"
 #include "games/game5/GameSence5.h"
 #include "tests/support/AppFixture.h"
+#include "writing/GameSence10.h"
+#include "writing/GameSence10Write.h"
 
 // Texts of the log entries of one category ("effect", "music") containing `part`.
 inline std::vector<std::string> logged(const std::vector<eng::LoggedEvent>& log, const std::string& category,
@@ -56,38 +58,29 @@ protected:
         tapNode(node);
     }
 
-    // Plays the running level to its win through taps, as a child who knows the answer
-    // would, and returns once the winning animation has been started.
-    void winLevel() {
-        MiniGameFrame* f = frame();
-        ASSERT_NE(f, nullptr);
-        if (auto* g = dynamic_cast<GameSence1*>(f)) {
-            for (eng::Sprite* b : g->getAllNumberButtons())
-                if (b->getTag() == g->getRightAnswer()) tapPlay(b);
-        } else if (auto* g2 = dynamic_cast<GameSence2*>(f)) {
-            driver().runUntil([g2] { return g2->isTouchReady(); }, 5.0);
-            int left = g2->getWantedQuantity();
-            const std::vector<eng::Sprite*> stall = g2->getStall();
-            for (eng::Sprite* v : stall)
-                if (left > 0 && v->getTag() == g2->getWantedType()) {
-                    tapPlay(v);
-                    --left;
-                }
-        } else if (auto* g4 = dynamic_cast<GameSence4*>(f)) {
-            for (eng::Sprite* b : g4->getAnswerButtons())
-                if (b->getTag() == g4->getResult()) tapPlay(b);
-        } else if (auto* g5 = dynamic_cast<GameSence5*>(f)) {
-            const std::vector<eng::Sprite*> cards = g5->getCards();
-            for (int value = 1; value <= g5->getCardCount() / 2; ++value) {
-                for (eng::Sprite* c : cards)
-                    if (c->getTag() == value) tapPlay(c);
-                // Turn (0.3 s), look (1.2 s), then the pair is gone.
-                driver().runUntil([g5] { return g5->getOpenCount() == 0; }, 3.0);
-            }
-        } else {
-            FAIL() << "no player for " << eng::classNameOf(f);
-        }
+    // One digit traced on the writing pad and saved, as a child does it: an exercise
+    // with its first picture.
+    void traceOneDigit() {
+        ASSERT_TRUE(show(GameSence10::createScene()));
+        ASSERT_TRUE(show(GameSence10Write::createScene()));
+        GameSence10Write* w = layer<GameSence10Write>();
+        const eng::Rect pad = w->getWritingPad()->getBoundingBox();
+        const eng::Vec2 a(pad.getMidX() - 30, pad.getMidY()), b(pad.getMidX() + 30, pad.getMidY() + 20);
+        driver().touchDown(a);
+        driver().touchMove(b);
+        driver().frame();
+        driver().touchUp(b);
+        tapNode(w->getSaveButton());
+        driver().advance(2.0);
     }
+
+    // Plays the running level to its win through taps, as a child who knows the answer
+    // would, and returns once the winning animation has been started. The player is the
+    // game's row of gameCases(), found by the running frame's level key.
+    void winLevel();
+
+private:
+    friend struct FramePlayers;
 };
 
 #define REQUIRE_ART()                                                          \
@@ -95,7 +88,8 @@ protected:
         if (!haveArt()) GTEST_SKIP() << "asset pack not built (make assets)"; \
     } while (0)
 
-// One game of the table: how to build it and how long its win takes to move on.
+// One game of the table: how to build it, how long its win takes to move on, and how a
+// child who knows the answer wins a level of it.
 struct GameCase {
     const char* name;
     int gameNo;
@@ -104,16 +98,61 @@ struct GameCase {
     const char* music;
     double winToNext;  // seconds from the winning tap to the next scene change
     bool stopsEffects;
+    void (*win)(FrameFixture& test, MiniGameFrame* game);
 };
 
 inline void PrintTo(const GameCase& game, std::ostream* os) { *os << game.name; }
 
+// The players: taps only, through the fixture's tapPlay.
+struct FramePlayers {
+    static void fruit(FrameFixture& t, MiniGameFrame* f) {
+        auto* g = static_cast<GameSence1*>(f);
+        for (eng::Sprite* b : g->getAllNumberButtons())
+            if (b->getTag() == g->getRightAnswer()) t.tapPlay(b);
+    }
+    static void vegetables(FrameFixture& t, MiniGameFrame* f) {
+        auto* g = static_cast<GameSence2*>(f);
+        t.driver().runUntil([g] { return g->isTouchReady(); }, 5.0);
+        int left = g->getWantedQuantity();
+        const std::vector<eng::Sprite*> stall = g->getStall();
+        for (eng::Sprite* v : stall)
+            if (left > 0 && v->getTag() == g->getWantedType()) {
+                t.tapPlay(v);
+                --left;
+            }
+    }
+    static void equations(FrameFixture& t, MiniGameFrame* f) {
+        auto* g = static_cast<GameSence4*>(f);
+        for (eng::Sprite* b : g->getAnswerButtons())
+            if (b->getTag() == g->getResult()) t.tapPlay(b);
+    }
+    static void cards(FrameFixture& t, MiniGameFrame* f) {
+        auto* g = static_cast<GameSence5*>(f);
+        const std::vector<eng::Sprite*> cards = g->getCards();
+        for (int value = 1; value <= g->getCardCount() / 2; ++value) {
+            for (eng::Sprite* c : cards)
+                if (c->getTag() == value) t.tapPlay(c);
+            // Turn (0.3 s), look (1.2 s), then the pair is gone.
+            t.driver().runUntil([g] { return g->getOpenCount() == 0; }, 3.0);
+        }
+    }
+};
+
 inline const std::vector<GameCase>& gameCases() {
     static const std::vector<GameCase> cases = {
-        {"FruitCounting", 1, 9, &GameSence1::createScene, "bgmusic_game1.mp3", 3.0, true},
-        {"VegetableBasket", 2, 6, &GameSence2::createScene, "bgmusic_game2.mp3", 3.5, true},
-        {"EquationAnswers", 4, 20, &GameSence4::createScene, "bgmusic_game4.mp3", 1.5, false},
-        {"MemoryCards", 5, 3, &GameSence5::createScene, "bgmusic_game5.mp3", 2.0, false},
+        {"FruitCounting", 1, 9, &GameSence1::createScene, "bgmusic_game1.mp3", 3.0, true, &FramePlayers::fruit},
+        {"VegetableBasket", 2, 6, &GameSence2::createScene, "bgmusic_game2.mp3", 3.5, true, &FramePlayers::vegetables},
+        {"EquationAnswers", 4, 20, &GameSence4::createScene, "bgmusic_game4.mp3", 1.5, false, &FramePlayers::equations},
+        {"MemoryCards", 5, 3, &GameSence5::createScene, "bgmusic_game5.mp3", 2.0, false, &FramePlayers::cards},
     };
     return cases;
+}
+
+inline void FrameFixture::winLevel() {
+    MiniGameFrame* f = frame();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->getFrameConfig(), nullptr);
+    for (const GameCase& c : gameCases())
+        if (c.gameNo == f->getFrameConfig()->gameNo) return c.win(*this, f);
+    FAIL() << "no row in gameCases() for " << eng::classNameOf(f);
 }

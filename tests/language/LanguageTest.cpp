@@ -40,7 +40,7 @@ class LanguageTest : public AppFixture {
 protected:
     void TearDown() override {
         unsetenv("PLUMTALLY_LANG");
-        unsetenv("LANG");
+        setenv("LANG", "C.UTF-8", 1);
     }
     std::string text(const char* key) { return eng::Configuration::getInstance()->getString(key); }
     void tapNode(const eng::Node* node) {
@@ -56,11 +56,45 @@ TEST_F(LanguageTest, BothTablesHoldTheSameKeys) {
     EXPECT_EQ(zh, en);
 }
 
-TEST_F(LanguageTest, ChineseUnlessAParentChoosesWhateverTheSystemLocaleSays) {
-    setenv("LANG", "en_US.UTF-8", 1);
-    startToMenu();
-    EXPECT_EQ(Language::current(), "zh");
-    EXPECT_EQ(text("report_not_played"), "还没玩过");
+// How the command line, the variable, the stored choice and the system's locale combine,
+// when one of them is empty or names no language of the game.
+TEST(LanguageChoice, TheFirstSourceThatNamesALanguageDecides) {
+    struct Case {
+        const char* what;
+        Language::Sources in;
+        const char* lang;
+        bool warns;
+    };
+    using S = Language::Sources;
+    const Case cases[] = {
+        {"nothing says anything", S{}, "zh", false},
+        {"the command line first", S{.commandLine = "en", .variable = "zh", .stored = "zh"}, "en", false},
+        {"the command line's choice passes over a wrong variable", S{.commandLine = "zh", .variable = "fr"}, "zh", false},
+        {"the variable before the stored choice", S{.variable = "en", .stored = "zh", .lang = "zh_CN"}, "en", false},
+        {"an empty variable says nothing", S{.variable = "", .stored = "en"}, "en", false},
+        {"an unknown variable falls back to the stored choice", S{.variable = "fr", .stored = "en"}, "en", true},
+        {"an unknown variable and nothing stored: the system",
+         S{.variable = "fr", .lang = "en_US.UTF-8"}, "en", true},
+        {"the stored choice before the system", S{.stored = "en", .lang = "zh_CN.UTF-8"}, "en", false},
+        {"the stored Chinese before an English system", S{.stored = "zh", .lang = "en_US.UTF-8"}, "zh", false},
+        {"an unknown stored value says nothing", S{.stored = "xx", .lang = "en_GB.UTF-8"}, "en", false},
+        {"an English locale", S{.lang = "en_US.UTF-8"}, "en", false},
+        {"a bare English locale", S{.lang = "en"}, "en", false},
+        {"a Chinese locale", S{.lang = "zh_TW.UTF-8"}, "zh", false},
+        {"another language is Chinese", S{.lang = "de_DE.UTF-8"}, "zh", false},
+        {"the C locale is Chinese", S{.lang = "C.UTF-8"}, "zh", false},
+        {"LC_ALL before LANG", S{.lcAll = "zh_CN.UTF-8", .lang = "en_US.UTF-8"}, "zh", false},
+        {"LC_ALL before LC_MESSAGES", S{.lcAll = "en_US.UTF-8", .lcMessages = "zh_CN.UTF-8"}, "en", false},
+        {"LC_MESSAGES before LANG", S{.lcMessages = "en_US.UTF-8", .lang = "zh_CN.UTF-8"}, "en", false},
+        {"empty locale variables pass to the next", S{.lcAll = "", .lcMessages = "", .lang = "en_AU"}, "en", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Language::Choice got = Language::decide(c.in);
+        EXPECT_EQ(got.lang, c.lang);
+        EXPECT_EQ(!got.warning.empty(), c.warns) << got.warning;
+        if (c.warns) EXPECT_NE(got.warning.find("there are: zh, en"), std::string::npos) << got.warning;
+    }
 }
 
 TEST_F(LanguageTest, TheParentsChoiceRebuildsTheScreenAndLastsAfterARestart) {
@@ -90,14 +124,25 @@ TEST_F(LanguageTest, TheParentsChoiceRebuildsTheScreenAndLastsAfterARestart) {
     EXPECT_EQ(text("report_games_title"), "每个游戏");
 }
 
-TEST_F(LanguageTest, TheSettingOverridesTheStoredChoiceAndAnUnknownOneMeansChinese) {
+// The same sources as a launch reads them: this process's environment and the store.
+TEST_F(LanguageTest, ALaunchReadsTheVariableTheStoreAndTheLocaleAndSaysWhatItPassesOver) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    startToMenu();
+    EXPECT_EQ(Language::current(), "en") << "an English system, nothing chosen";
+    EXPECT_EQ(text("report_not_played"), "Not played yet");
+
     setString("app_language", "zh");
     setenv("PLUMTALLY_LANG", "en", 1);
     restartApp();
-    EXPECT_EQ(Language::current(), "en");
+    EXPECT_EQ(Language::current(), "en") << "the variable before the stored choice";
+
     setenv("PLUMTALLY_LANG", "fr", 1);
+    testing::internal::CaptureStderr();
     restartApp();
-    EXPECT_EQ(Language::current(), "zh");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Language::current(), "zh") << "an unknown variable falls back to the stored choice";
+    EXPECT_NE(said.find("unknown language \"fr\" in PLUMTALLY_LANG (there are: zh, en)"), std::string::npos) << said;
+    EXPECT_EQ(text("report_games_title"), "每个游戏");
 }
 
 TEST_F(LanguageTest, EverySpokenLineHasItsEnglishVoiceButTheWordsThatTeachALanguageStayShared) {
@@ -161,8 +206,10 @@ TEST_F(LanguageTest, EveryPictureWithChineseWordsHasItsEnglishTwin) {
                 const size_t stop = body.find_first_of("]\n", body.find_first_of("\"[", k + std::strlen(key)) + 1);
                 for (size_t i = k; i < stop && i < body.size(); ++i) chinese = chinese || isHan(body, i);
             }
+        // A 2x picture's English twin is in en/2x/.
+        const std::string base = name.rfind("2x/", 0) == 0 ? name.substr(3) : name;
         bool keeps = false;
-        for (const char* p : shared) keeps = keeps || name.rfind(p, 0) == 0;
+        for (const char* p : shared) keeps = keeps || base.rfind(p, 0) == 0;
         if (chinese && !keeps && name.rfind("en/", 0) != 0) worded.push_back(name);
         at = next;
     }

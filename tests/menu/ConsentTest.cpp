@@ -156,3 +156,47 @@ TEST_F(Consent, LinksOpenTheThreeDocumentsAndTheDialogStays) {
     EXPECT_NE(opened[2].what.find(host + MenuSence::kChildrenPolicyPath), std::string::npos) << opened[2].what;
     EXPECT_TRUE(menu()->isFirstStartShown());
 }
+
+// "See Privacy & Terms" reads as one line in either language: each word a space after the
+// one before, whatever the words' lengths.
+TEST_F(Consent, TheSeeRowsReadWordAfterWordInBothLanguages) {
+    for (const char* lang : {"zh", "en"}) {
+        SCOPED_TRACE(lang);
+        setenv("PLUMTALLY_LANG", lang, 1);
+        if (std::string(lang) == "zh") {
+            startToMenu(false);
+        } else {
+            setInt("appUseTime_new", 0);
+            restartApp(false);
+            ASSERT_TRUE(runUntilScreen("MenuSence"));
+        }
+        driver().advance(1.0);
+        ASSERT_TRUE(menu()->isFirstStartShown());
+        eng::Configuration* table = eng::Configuration::getInstance();
+        auto labelOf = [&](const char* key, float y) -> eng::Label* {
+            for (eng::Node* n : menu()->getConsentDialogs()->getChildren())
+                if (auto* l = dynamic_cast<eng::Label*>(n);
+                    l && l->getString() == table->getString(key) && std::abs(l->getPositionY() - y) < 2)
+                    return l;
+            return nullptr;
+        };
+        const float rowY[] = {driver().percentToPoint(0, 34).y, driver().percentToPoint(0, 24).y};
+        const std::vector<std::vector<const char*>> rows = {
+            {"yszc_yyxy_dianjichakan", "yszc_title", "yszc_yyxy_ji", "yhxy_title"},
+            {"yszc_yyxy_dianjichakan", "etyszc_title"}};
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const eng::Label* before = nullptr;
+            for (const char* key : rows[r]) {
+                const eng::Label* word = labelOf(key, rowY[r]);
+                ASSERT_NE(word, nullptr) << key;
+                if (before) {
+                    const float gap = word->getBoundingBox().getMinX() - before->getBoundingBox().getMaxX();
+                    EXPECT_GE(gap, 4.0f) << key;
+                    EXPECT_LE(gap, 16.0f) << key << ": a word space, not a hole";
+                }
+                before = word;
+            }
+        }
+    }
+    unsetenv("PLUMTALLY_LANG");
+}

@@ -28,10 +28,12 @@ fs::path menuSteps(const fs::path& dir) {
 
 }  // namespace
 
+// As a parent's `make install` leaves it.
 TEST(Install, PrefixHoldsADesktopProgramThatFindsItsOwnPack) {
     TempFolder tmp("plumtally-install");
     const fs::path prefix = tmp.path / "prefix";
-    ShellResult install = shell("cmake --install " + quoted(PLUMTALLY_BINARY_DIR) + " --prefix " + quoted(prefix));
+    ShellResult install = shell("make -s -C " + quoted(PLUMTALLY_SOURCE_DIR) + " install JOBS=1 BUILD=" +
+                                quoted(PLUMTALLY_BINARY_DIR) + " PREFIX=" + quoted(prefix));
     ASSERT_EQ(install.status, 0) << install.output;
 
     const std::vector<std::string> expected = {
@@ -41,6 +43,7 @@ TEST(Install, PrefixHoldsADesktopProgramThatFindsItsOwnPack) {
         "share/plumtally/LICENSES.md",
         "share/applications/" + kAppId + ".desktop",
         "share/metainfo/" + kAppId + ".metainfo.xml",
+        "share/icons/hicolor/48x48/apps/" + kAppId + ".png",
         "share/icons/hicolor/64x64/apps/" + kAppId + ".png",
         "share/icons/hicolor/128x128/apps/" + kAppId + ".png",
         "share/icons/hicolor/256x256/apps/" + kAppId + ".png",
@@ -50,6 +53,11 @@ TEST(Install, PrefixHoldsADesktopProgramThatFindsItsOwnPack) {
     for (const std::string& f : expected) EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
     EXPECT_FALSE(fs::exists(prefix / "share/plumtally/.stamps")) << "build bookkeeping is not installed";
 
+    // The desktop ties the window to its entry by the window's class, which the program
+    // sets to the entry's id; children's learning games are listed under Education too.
+    const std::string entry = readAll(prefix / ("share/applications/" + kAppId + ".desktop"));
+    EXPECT_NE(entry.find("\nStartupWMClass=" + kAppId + "\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nCategories=Game;KidsGame;Education;\n"), std::string::npos) << entry;
     ShellResult desktop = shell("desktop-file-validate " + quoted(prefix / ("share/applications/" + kAppId + ".desktop")));
     EXPECT_EQ(desktop.status, 0) << desktop.output;
     EXPECT_EQ(desktop.output.find("error"), std::string::npos) << desktop.output;
@@ -61,13 +69,28 @@ TEST(Install, PrefixHoldsADesktopProgramThatFindsItsOwnPack) {
     // Moved elsewhere and away from the build and its environment, it still reaches the menu.
     const fs::path moved = tmp.path / "elsewhere";
     fs::rename(prefix, moved);
-    EXPECT_EQ(readAll(moved / "bin/plumtally").find(PLUMTALLY_DEFAULT_ASSETS), std::string::npos)
-        << "the build's pack folder is compiled into the program";
+    const std::string program = readAll(moved / "bin/plumtally");
+    EXPECT_NE(program.find(kAppId), std::string::npos) << "the program names its window's class after its entry";
+    EXPECT_EQ(program.find(PLUMTALLY_SOURCE_DIR), std::string::npos) << "a build folder is named in the program";
+    ShellResult sections = shell("readelf -S --wide " + quoted(moved / "bin/plumtally"));
+    EXPECT_EQ(sections.status, 0) << sections.output;
+    for (const char* kept : {".symtab", ".debug_info", ".debug_line"})
+        EXPECT_EQ(sections.output.find(kept), std::string::npos) << "the installed program keeps " << kept;
     ShellResult run = shell("cd / && env -u PLUMTALLY_ASSETS " + quoted(moved / "bin/plumtally") +
                             " --headless --play " + quoted(menuSteps(tmp.path)));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("MenuSence"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("cannot load"), std::string::npos) << run.output;
+
+    // Its pack gone, the program says the installation is damaged and how to reinstall it:
+    // a parent has no source folder to build a pack in.
+    fs::rename(moved / "share/plumtally", tmp.path / "pack-gone");
+    ShellResult damaged = shell("cd / && env -u PLUMTALLY_ASSETS " + quoted(moved / "bin/plumtally") +
+                                " --headless --play " + quoted(menuSteps(tmp.path)));
+    EXPECT_EQ(damaged.status, 1) << damaged.output;
+    EXPECT_NE(damaged.output.find("installation of plumtally is damaged"), std::string::npos) << damaged.output;
+    EXPECT_NE(damaged.output.find("apt install --reinstall plumtally"), std::string::npos) << damaged.output;
+    EXPECT_EQ(damaged.output.find("make assets"), std::string::npos) << damaged.output;
 }
 
 // A pack that cannot be used stops the program with the folder and the way to build it;

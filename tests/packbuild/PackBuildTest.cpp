@@ -1,5 +1,6 @@
 // The pack build's bookkeeping: entries that differ only in their name are made once and
-// copied, every output keeps a stamp, so a second build finds nothing to do; a loop opens
+// copied, every output keeps a stamp, so a second build finds nothing to do; the same
+// sources give the same bytes in a second build from scratch; a loop opens
 // with the ringing of its own close; the subset fonts carry the boxes and side bearings
 // of the outlines they keep.
 #include <gtest/gtest.h>
@@ -7,8 +8,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <thread>
 #include <regex>
 
 #include "tests/packaging/Shell.h"
@@ -46,6 +50,16 @@ std::string bytes(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const fs::path& p) {
+    const std::string b = bytes(p);
+    if (b.size() < 24) return {0, 0};
+    auto be = [&](size_t at) {
+        return int((uint8_t(b[at]) << 24) | (uint8_t(b[at + 1]) << 16) | (uint8_t(b[at + 2]) << 8) | uint8_t(b[at + 3]));
+    };
+    return {be(16), be(20)};
+}
+
 }  // namespace
 
 TEST(PackBuild, TwinsAreMadeOnceAndEveryOutputIsStamped) {
@@ -55,8 +69,12 @@ TEST(PackBuild, TwinsAreMadeOnceAndEveryOutputIsStamped) {
 
     ShellResult first = buildPack(tmp.path / "src", out);
     ASSERT_EQ(first.status, 0) << first.output;
-    EXPECT_EQ(built(first), 4) << first.output;  // three labels and the contact sheet
+    EXPECT_EQ(built(first), 7) << first.output;  // three labels, their 2x twins and the contact sheet
     ASSERT_TRUE(fs::exists(out / "sub/two.png"));
+    // The 2x twin is the same drawing at twice the pixels, in the 2x folder.
+    EXPECT_EQ(pngSize(out / "one.png"), std::make_pair(120, 48));
+    EXPECT_EQ(pngSize(out / "2x/one.png"), std::make_pair(240, 96));
+    EXPECT_EQ(bytes(out / "2x/one.png"), bytes(out / "2x/sub/two.png"));
     EXPECT_EQ(bytes(out / "one.png"), bytes(out / "sub/two.png"));
     EXPECT_NE(bytes(out / "one.png"), bytes(out / "three.png"));
     EXPECT_TRUE(fs::exists(out / "contact_sheet.png"));
@@ -75,6 +93,60 @@ TEST(PackBuild, TwinsAreMadeOnceAndEveryOutputIsStamped) {
     ASSERT_EQ(third.status, 0) << third.output;
     EXPECT_EQ(built(third), 1) << third.output;
     EXPECT_EQ(bytes(out / "one.png"), bytes(out / "sub/two.png"));
+}
+
+namespace {
+
+// Every file below `dir` but the build's own bookkeeping, by its path inside `dir`.
+std::map<std::string, std::string> filesOf(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string rel = fs::relative(e.path(), dir).string();
+        if (e.is_regular_file() && rel.rfind(".stamps", 0) != 0 && rel.rfind(".cache", 0) != 0)
+            files[rel] = bytes(e.path());
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST(PackBuild, TheSameSourcesGiveTheSameBytes) {
+    // One of each kind of output whose tools put something of the moment into their
+    // files: sound dithered by sox (a voice, an effect, a tune) and a subset font with
+    // its timestamp; a picture and the text table besides.
+    TempFolder tmp("plumtally-packbuild-same");
+    const fs::path src = tmp.path / "src";
+    fs::create_directories(src / "music");
+    fs::create_directories(src / "strings/en");
+    std::ofstream(src / "music/seam.notes") << "tempo: 100\n1 3 5 1' | 5 - - - |\n";
+    auto table = [](const char* text) {
+        return std::string(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>hi</key><string>)") +
+               text + "</string></dict></plist>";
+    };
+    std::ofstream(src / "strings/one.plist") << table("你好 12");
+    std::ofstream(src / "strings/en/one.plist") << table("hello 12");
+    std::ofstream(src / "manifest.json") << R"({"entries": [
+      {"name": "n3.mp3", "kind": "audio", "recipe": "voice", "args": {"text": "三"}},
+      {"name": "bad.mp3", "kind": "audio", "recipe": "effect", "args": {"effect": "buzz"}},
+      {"name": "bgmusic_seam.mp3", "kind": "audio", "recipe": "music", "args": {"tune": "seam", "program": 10, "seconds": 6}},
+      {"name": "strings.plist", "kind": "text", "recipe": "strings", "args": {}},
+      {"name": "fonts/huawenyuanti.ttf", "kind": "font", "recipe": "font", "args": {"source": "wenkai"}},
+      {"name": "one.png", "kind": "image", "recipe": "label", "size": [120, 48], "args": {"text": "12", "color": "green"}}
+    ]})";
+    ShellResult first = buildPack(src, tmp.path / "a");
+    ASSERT_EQ(first.status, 0) << first.output;
+    // Timestamps in files count whole seconds: the second build starts in another one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ShellResult second = buildPack(src, tmp.path / "b");
+    ASSERT_EQ(second.status, 0) << second.output;
+    const auto a = filesOf(tmp.path / "a"), b = filesOf(tmp.path / "b");
+    ASSERT_GE(a.size(), 6u);
+    for (const auto& [name, content] : a) {
+        auto other = b.find(name);
+        ASSERT_NE(other, b.end()) << name;
+        EXPECT_TRUE(content == other->second) << name << " differs between two builds of the same sources";
+    }
+    EXPECT_EQ(a.size(), b.size());
 }
 
 // The loudness of count samples from the given one on.

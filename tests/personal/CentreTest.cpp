@@ -93,28 +93,31 @@ TEST_F(CentreTest, CardsFollowWhatWasSent) {
     // The learning record is always listed, and always as kept on this device only.
     const std::pair<std::string, std::string> local{textOf("my_cinfo_qingkuang_activity"),
                                                     textOf("my_cinfo_content_activity")};
+    // So are the child's tracings, which stay on this device.
+    const std::pair<std::string, std::string> writing{textOf("my_cinfo_qingkuang_writing"),
+                                                      textOf("my_cinfo_content_writing")};
 
     open(MyCollectInfoSence::createScene);
-    EXPECT_EQ(cards(), (Cards{{no, none}, {no, none}, {no, none}, {no, none}, local})) << "fresh install";
+    EXPECT_EQ(cards(), (Cards{{no, none}, {no, none}, {no, none}, {no, none}, local, writing})) << "fresh install";
 
     open(CommentSence::createScene);
     typeInto(form()->getContentBox(), "more\nlevels\nplease");
     tapNode(form()->getCommitButton());
     open(MyCollectInfoSence::createScene);
     EXPECT_EQ(cards(),
-              (Cards{{yes, id}, {yes, "com.vantor.plmtly"}, {yes, "more levels please"}, {no, none}, local}))
+              (Cards{{yes, id}, {yes, "com.vantor.plmtly"}, {yes, "more levels please"}, {no, none}, local, writing}))
         << "after one feedback; line breaks shown as blanks";
 
     open(JubaoSence::createScene);
     typeInto(form()->getContentBox(), "too loud");
     tapNode(form()->getCommitButton());
     open(MyCollectInfoSence::createScene);
-    EXPECT_EQ(cards(), (Cards{{yes, id}, {yes, "com.vantor.plmtly"}, {yes, "more levels please"}, {yes, "too loud"}, local}));
+    EXPECT_EQ(cards(), (Cards{{yes, id}, {yes, "com.vantor.plmtly"}, {yes, "more levels please"}, {yes, "too loud"}, local, writing}));
 
     open(DelAccountSence::createScene);
     tapNode(form()->getCommitButton());
     open(MyCollectInfoSence::createScene);
-    EXPECT_EQ(cards(), (Cards{{no, none}, {no, none}, {no, none}, {no, none}, local})) << "after a deletion request";
+    EXPECT_EQ(cards(), (Cards{{no, none}, {no, none}, {no, none}, {no, none}, local, writing})) << "after a deletion request";
     open(AccountUpdateSence::createScene);
     EXPECT_EQ(form()->getContentBox()->getText(), "") << "the correction opens empty";
     received(3);

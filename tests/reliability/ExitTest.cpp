@@ -1,6 +1,7 @@
 // The real program, ended while a post is under way against a server that holds its
 // reply: every way out stops the HTTP client in time (no crash, no hang), and what the
-// server did not take stays in the outbox for the next start, also after a kill.
+// server did not take stays in the outbox for the next start, also after a kill. A
+// withdrawal killed half-way is finished by the next start.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,9 +18,9 @@
 #include <vector>
 
 #include "tests/support/HttpsTestServer.h"
+#include "ProgramProcess.h"
 #include "TempFolder.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -48,27 +49,15 @@ protected:
     }
     // Starts the program; `window` runs it with a real (off-screen) window instead of headless.
     Process start(const std::string& endpoint, const std::string& stepFile, bool window = false) {
-        std::vector<std::string> args = {PLUMTALLY_BINARY, "--data-dir", data.string()};
+        std::vector<std::string> args = {"--data-dir", data.string()};
         if (!window) args.insert(args.end(), {"--headless", "--play", stepFile});
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        env.push_back("PLUMTALLY_SERVICE_ENDPOINT=" + endpoint);
-        env.push_back("PLUMTALLY_CA_BUNDLE=" + server.caFile());
-        env.push_back("SDL_VIDEODRIVER=offscreen");
-        env.push_back("SDL_AUDIODRIVER=dummy");
-        std::vector<char*> argv, envp;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, (root / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        const ProgramEnv env = {{"PLUMTALLY_SERVICE_ENDPOINT", endpoint},
+                                {"PLUMTALLY_CA_BUNDLE", server.caFile()},
+                                {"SDL_VIDEODRIVER", "offscreen"},
+                                {"SDL_AUDIODRIVER", "dummy"}};
         Process run;
         began = Clock::now();
-        if (posix_spawn(&run.pid, PLUMTALLY_BINARY, &fa, nullptr, argv.data(), envp.data()) != 0) run.pid = -1;
-        posix_spawn_file_actions_destroy(&fa);
+        run.pid = spawnProgram(args, env, (root / "stderr.txt").string(), true);
         return run;
     }
     // Waits up to `seconds` for the program to end; a program that hangs is killed.
@@ -180,6 +169,41 @@ TEST_F(ExitTest, SigtermWhileAPostIsHeldEndsTheWindowCleanly) {
     finish(run, 10);
     EXPECT_TRUE(run.exitedCleanly()) << run.describe();
     EXPECT_EQ(queued(), 0u);
+}
+
+// Killed as soon as the withdrawal has begun (its marker is on disk), while thousands of
+// saved report pictures are still to be deleted: the next start finishes the work before
+// anything is sent.
+TEST_F(ExitTest, AWithdrawalCutShortByAKillIsFinishedAtTheNextStart) {
+    Process queuedRun = play(closedEndpoint(), feedback(1));
+    ASSERT_TRUE(queuedRun.exitedCleanly()) << queuedRun.describe();
+    ASSERT_EQ(queued(), 1u);
+    auto seed = [&](const std::string& name) { std::ofstream(data / name) << "x"; };
+    for (int i = 1; i <= 30000; ++i) seed("parent_report_" + std::to_string(i) + ".png");
+    seed("activity.db3.damaged");
+    seed("image_1_1.png");
+    const fs::path marker = data / "withdrawal.pending";
+
+    Process run = start(closedEndpoint(), withdrawal());
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(marker) && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    kill(run.pid, SIGKILL);
+    finish(run, 10);
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << run.describe();
+    ASSERT_TRUE(fs::exists(marker)) << "killed before the withdrawal was over";
+    ASSERT_TRUE(fs::exists(data / "parent_report_30000.png") || fs::exists(data / "parent_report_1.png"));
+
+    run = play(server.baseUrl(), steps("idle.steps", "wait 3\n"));
+    EXPECT_TRUE(run.exitedCleanly()) << run.describe();
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(queued(), 0u) << "the waiting feedback is deleted";
+    size_t pictures = 0;
+    for (const auto& e : fs::directory_iterator(data))
+        pictures += e.path().filename().string().rfind("parent_report_", 0) == 0;
+    EXPECT_EQ(pictures, 0u);
+    EXPECT_FALSE(fs::exists(data / "activity.db3.damaged"));
+    EXPECT_TRUE(fs::exists(data / "image_1_1.png")) << "the tracings stay";
+    for (const auto& r : server.requests()) EXPECT_EQ(r.path, "/app/delAccount.php");
 }
 
 }  // namespace

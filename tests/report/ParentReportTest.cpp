@@ -4,21 +4,27 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "app/DateUtils.h"
 #include "catalogue/GateSence.h"
+#include "games/game302/GameSence302.h"
+#include "games/game663/Game663GameSence.h"
 #include "menu/FangChenMiSetSence.h"
 #include "personal/CheHuiYszcSence.h"
 #include "personal/DelAccountSence.h"
 #include "personal/FormSence.h"
+#include "report/ReportPictures.h"
 #include "report/ActivityLog.h"
 #include "report/ParentReportSence.h"
 #include "tests/games_frame/FrameTestSupport.h"
 #include "tests/menu/MenuTestSupport.h"
+#include "tests/support/NodeTexts.h"
 #include "writing/GameSence10.h"
 #include "writing/GameSence10Write.h"
 #include "writing/SqliteManager.h"
@@ -41,16 +47,6 @@ int countRows(const std::string& dataDir, const char* where = "1") {
     }
     sqlite3_close_v2(db);
     return n;
-}
-
-// Texts of the labels under one list item, in tree order.
-std::vector<std::string> textsUnder(eng::Node* node) {
-    std::vector<std::string> out;
-    for (eng::Node* child : node->getChildren()) {
-        if (auto* label = dynamic_cast<eng::Label*>(child)) out.push_back(label->getString());
-        for (const std::string& s : textsUnder(child)) out.push_back(s);
-    }
-    return out;
 }
 
 std::string fmt(const std::string& pattern, int a) {
@@ -87,19 +83,6 @@ protected:
     void afterTheWin() {
         driver().advance(3.5);
         settle();
-    }
-    void traceOneDigit() {
-        ASSERT_TRUE(show(GameSence10::createScene()));
-        ASSERT_TRUE(show(GameSence10Write::createScene()));
-        GameSence10Write* w = layer<GameSence10Write>();
-        const eng::Rect pad = w->getWritingPad()->getBoundingBox();
-        const eng::Vec2 a(pad.getMidX() - 30, pad.getMidY()), b(pad.getMidX() + 30, pad.getMidY() + 20);
-        driver().touchDown(a);
-        driver().touchMove(b);
-        driver().frame();
-        driver().touchUp(b);
-        tapNode(w->getSaveButton());
-        driver().advance(2.0);
     }
 };
 
@@ -208,6 +191,19 @@ TEST_F(ParentReport, RowsOlderThanAYearArePrunedAtTheStart) {
     EXPECT_EQ(gameRow(page, 2)[0], fmt(key("report_level_best"), 5));
 }
 
+TEST_F(ParentReport, ALogWrittenBeforeReadsOnTheSameRows) {
+    // Rows as earlier versions wrote them: a first-series win under its level key's number
+    // (equal to its place), the second series' wins under the places their own table gave.
+    const int64_t now = int64_t(DateUtils::getMillSecond());
+    ASSERT_TRUE(ActivityLog::get().insertForTest({{now - 60, Kind::LevelWon, 8, 3},
+                                                  {now - 50, Kind::LevelWon, 15, 4},
+                                                  {now - 40, Kind::LevelWon, 16, 6}}));
+    ParentReportSence* page = openPage();
+    ASSERT_NE(page, nullptr);
+    for (auto [entry, level] : {std::pair{8, 3}, {15, 4}, {16, 6}})
+        EXPECT_EQ(gameRow(page, entry)[0], fmt(key("report_level_best"), level)) << "entry " << entry;
+}
+
 TEST_F(ParentReport, WithdrawalAndAccountDeletionEmptyTheLog) {
     REQUIRE_ART();
     openEntry(1);
@@ -228,7 +224,7 @@ TEST_F(ParentReport, WithdrawalAndAccountDeletionEmptyTheLog) {
     ASSERT_NE(withdraw, nullptr);
     tapNode(withdraw->getConfirmButton());
     driver().advance(0.5);
-    EXPECT_EQ(countRows(driver().dataDir()), 0);
+    EXPECT_FALSE(fs::exists(driver().dataDir() + "/activity.db3")) << "a withdrawal deletes the log itself";
     restartApp(false);
     driver().advance(0.5);
     EXPECT_LE(countRows(driver().dataDir()), 1) << "nothing of the withdrawn run is written at its end";
@@ -239,12 +235,76 @@ TEST_F(ParentReport, SaveWritesAPictureUnderItsOwnNameAndSaysWhere) {
     ASSERT_NE(page, nullptr);
     tapNode(page->getSaveButton());
     driver().advance(0.2);
-    const std::string first = driver().dataDir() + "/" + ParentReportSence::pictureName(1);
+    const std::string first = driver().dataDir() + "/" + ReportPictures::name(1);
     ASSERT_TRUE(fs::exists(first));
     EXPECT_GT(fs::file_size(first), 1000u);
     EXPECT_FALSE(SqliteManager::isOwnImageFile(first)) << "the tracing clean-up must never take it";
     EXPECT_NE(page->getSavedLabel()->getString().find(first), std::string::npos);
     tapNode(page->getSaveButton());
     driver().advance(0.2);
-    EXPECT_TRUE(fs::exists(driver().dataDir() + "/" + ParentReportSence::pictureName(2))) << "no overwrite";
+    EXPECT_TRUE(fs::exists(driver().dataDir() + "/" + ReportPictures::name(2))) << "no overwrite";
+}
+
+// Two games whose names are not their places in the list, as a child plays them: the
+// archery (shipped as entry 11) won once, the whack-a-mole (entry 16) won twice. Each win shows on
+// its own entry's row and nowhere else, so crediting one entry's wins to another (the
+// level key taken for the place) shows as the wrong count on both rows.
+TEST_F(ParentReport, WinsAreCreditedToTheEntryOfTheGameThatWonThem) {
+    REQUIRE_ART();
+    ASSERT_TRUE(show(GameSence302::createScene(1)));
+    auto* archery = layer<GameSence302>();
+    ASSERT_NE(archery, nullptr);
+    while (!archery->isGameOver()) {
+        // The next balloon of a number, held on the arrow's line and shot.
+        eng::Sprite* balloon = nullptr;
+        driver().runUntil(
+            [&] {
+                for (eng::Sprite* b : archery->getBalloons())
+                    if (b->isVisible() && b->getTag() <= 9 && b->getNumberOfRunningActions() > 0) balloon = b;
+                return balloon != nullptr || archery->isGameOver();
+            },
+            60);
+        if (!balloon) break;
+        balloon->stopAllActions();
+        driver().runUntil([&] { return archery->isArrowReady(); }, 2.0);
+        balloon->setPosition(driver().percentToPoint(55, 37));
+        driver().tap(60, 85);
+        driver().runUntil([&] { return !balloon->isVisible() || archery->isGameOver(); }, 2.5);
+    }
+    ASSERT_TRUE(archery->isWon());
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(show(Game663GameSence::createScene(1)));
+        auto* whack = layer<Game663GameSence>();
+        ASSERT_NE(whack, nullptr);
+        // Hamsters already out when looked for; removed ones leave the list, and a new one
+        // may reuse an address.
+        std::set<eng::Sprite*> seen;
+        while (!whack->isGameOver()) {
+            eng::Sprite* right = nullptr;
+            driver().runUntil(
+                [&] {
+                    const auto& out = whack->getHamsters();
+                    std::erase_if(seen, [&](eng::Sprite* h) { return std::find(out.begin(), out.end(), h) == out.end(); });
+                    for (eng::Sprite* h : out)
+                        if (seen.insert(h).second && h->isVisible() && h->getTag() == Game663GameSence::id) right = h;
+                    return right != nullptr;
+                },
+                30);
+            ASSERT_NE(right, nullptr);
+            driver().advance(0.05);
+            driver().tapAt(driver().worldCenterOf(right));
+        }
+        ASSERT_TRUE(whack->isWon());
+    }
+
+    ParentReportSence* page = openPage();
+    ASSERT_NE(page, nullptr);
+    const auto archeryRow = gameRow(page, 11), whackRow = gameRow(page, 16);
+    ASSERT_EQ(archeryRow.size(), 2u);
+    ASSERT_EQ(whackRow.size(), 2u);
+    EXPECT_NE(archeryRow[1].find(fmt(key("report_level_week"), 1)), std::string::npos) << archeryRow[1];
+    EXPECT_NE(whackRow[1].find(fmt(key("report_level_week"), 2)), std::string::npos) << whackRow[1];
+    for (int entry : {12, 13, 14, 15})
+        EXPECT_EQ(gameRow(page, entry), std::vector<std::string>{key("report_not_played")}) << "entry " << entry;
 }

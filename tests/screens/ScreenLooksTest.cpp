@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,22 +18,26 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceCheck.h"
+#include "app/Children.h"
+#include "report/ChildrenPanel.h"
 #include "ScreenImage.h"
 #include "app/Routes.h"
 #include "catalogue/GateSence.h"
 #include "games/game1/GameSence1.h"
 #include "games/game2/GameSence2.h"
 #include "games/game3/GameSence3.h"
+#include "games/game302/GameSence302.h"
 #include "games/game4/GameSence4.h"
+#include "games/game410/GameSence410.h"
 #include "games/game5/GameSence5.h"
+#include "games/game552/GameSence552.h"
 #include "games/game6/GameSence6.h"
+#include "games/game663/Game663GameSence.h"
 #include "games/game7/GameSence7.h"
 #include "games/game8/GameSence8.h"
 #include "games/game9/GameSence9.h"
-#include "games/game302/GameSence302.h"
-#include "games/game410/GameSence410.h"
-#include "games/game552/GameSence552.h"
-#include "games/game663/Game663GameSence.h"
+#include "menu/ConsentDialogs.h"
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"
 #include "personal/AccountUpdateSence.h"
@@ -73,8 +78,10 @@ struct Look {
 class ScreenLooks : public AppFixture, public ::testing::WithParamInterface<Look> {
 public:
     using AppFixture::driver;
+    using AppFixture::layer;
     using AppFixture::runUntilScreen;
     using AppFixture::show;
+    using AppFixture::restartApp;
     void showFor(eng::Scene* scene, double settleSeconds = 2.0) {
         ASSERT_TRUE(show(scene));
         driver().advance(settleSeconds);
@@ -107,11 +114,6 @@ fs::path referencePath(const std::string& name) {
     return fs::path(PLUMTALLY_SOURCE_DIR) / "tests" / "screens" / "reference" / (name + ".png");
 }
 
-bool updating() {
-    const char* v = std::getenv("PLUMTALLY_UPDATE_SCREENSHOTS");
-    return v && *v && std::string(v) != "0";
-}
-
 TEST_P(ScreenLooks, MatchesItsReference) {
     const Look& look = GetParam();
     const std::string name = look.name;
@@ -125,28 +127,19 @@ TEST_P(ScreenLooks, MatchesItsReference) {
     ASSERT_FALSE(now.empty()) << "the screenshot could not be read back";
     if (now.isBlank()) GTEST_SKIP() << "asset pack not built (make assets)";
 
-    const fs::path ref = referencePath(look.name);
-    if (updating()) {
-        fs::create_directories(ref.parent_path());
-        ASSERT_TRUE(now.save(ref.string())) << "cannot write " << ref;
-        return;
-    }
-    const char* howToUpdate =
-        "\nIf the new look is intended, refresh the references with `make update-screenshots` and commit them.";
-    ScreenImage expected = ScreenImage::load(ref.string());
-    ASSERT_FALSE(expected.empty()) << "no reference picture " << ref << howToUpdate;
+    const std::string problem =
+        checkAgainstReference(now, referencePath(look.name).string(), kChannelTolerance, kChangedPixelBudget, look.name);
+    if (!problem.empty()) ADD_FAILURE() << problem;
+}
 
-    const ScreenImage::Difference diff = now.compare(expected, kChannelTolerance);
-    if (diff.changedPixels > kChangedPixelBudget) {
-        // Both pictures beside the build, for a look with the image viewer.
-        const fs::path out = fs::current_path() / "screen-looks";
-        fs::create_directories(out);
-        now.save((out / (std::string(look.name) + ".actual.png")).string());
-        diff.image.save((out / (std::string(look.name) + ".diff.png")).string());
-        ADD_FAILURE() << look.name << ": " << diff.changedPixels << " of " << now.pixelCount()
-                      << " reduced pixels differ from " << ref << " by more than " << kChannelTolerance << " (largest "
-                      << diff.largest << "); the picture and a map of the changes are in " << out << howToUpdate;
-    }
+// Opens one of the menu's dialogs over the menu.
+std::function<void(ScreenLooks&)> overMenu(void (*open)(MenuSence&)) {
+    return [open](ScreenLooks& t) {
+        auto* menu = t.layer<MenuSence>();
+        ASSERT_NE(menu, nullptr);
+        open(*menu);
+        t.driver().advance(1.0);
+    };
 }
 
 const Look kLooks[] = {
@@ -162,11 +155,48 @@ const Look kLooks[] = {
          ASSERT_EQ(t.driver().screenName(), "LoadingSence");
      }},
     {"menu", [](ScreenLooks& t) { t.driver().advance(4.0); }},
+    // The menu's dialogs, each over the menu.
+    {"parent_gate", overMenu([](MenuSence& m) { m.showParentGateDialog(1); })},
+    {"consent_second", overMenu([](MenuSence& m) { m.getConsentDialogs()->showSecond(); })},
+    {"basic_mode_notice", overMenu([](MenuSence& m) { m.getConsentDialogs()->showBaseModeNotice(); })},
+    // Three children share the device: who is playing is asked over the menu.
+    {"who_plays",
+     [](ScreenLooks& t) {
+         for (const char* name : {"Mia", "小明", "Leo"}) Children::add(name, int(Children::all().size()));
+         t.restartApp(true);
+         t.driver().advance(4.0);
+     }},
+    // A sixth child makes two rows; the chosen one's face then stands in the menu.
+    {"menu_child",
+     [](ScreenLooks& t) {
+         for (const char* name : {"Mia", "小明", "Leo", "Ada", "Noa", "Kai"}) Children::add(name, int(Children::all().size()));
+         t.restartApp(true);
+         t.driver().advance(1.0);
+         t.driver().tapAt(t.driver().worldCenterOf(t.layer<MenuSence>()->getChildChooser()->card(4)));
+         t.driver().advance(3.0);
+     }},
     {"playtime_settings", [](ScreenLooks& t) { t.showFor(FangChenMiSetSence::createScene()); }},
     {"parent_report",
      [](ScreenLooks& t) {
          t.saveOneExercise();
          t.showFor(ParentReportSence::createScene());
+     }},
+    // The parent's list of children, and the question before one is removed.
+    {"children_manager",
+     [](ScreenLooks& t) {
+         for (const char* name : {"Mia", "小明", "Leo"}) Children::add(name, int(Children::all().size()));
+         t.showFor(ParentReportSence::createScene());
+         t.layer<ParentReportSence>()->getChildrenPanel()->openManager();
+         t.driver().advance(0.5);
+     }},
+    {"children_remove_confirm",
+     [](ScreenLooks& t) {
+         for (const char* name : {"Mia", "小明"}) Children::add(name, int(Children::all().size()));
+         t.showFor(ParentReportSence::createScene());
+         ChildrenPanel* panel = t.layer<ParentReportSence>()->getChildrenPanel();
+         panel->openManager();
+         panel->askRemove(1);
+         t.driver().advance(0.5);
      }},
     {"gamelist", [](ScreenLooks& t) { t.showFor(GateSence::createScene(1)); }},
     {"game1_fruit", [](ScreenLooks& t) { t.showFor(GameSence1::createScene(1, true)); }},
@@ -248,6 +278,24 @@ const Look kLooks[] = {
     {"delete_account", [](ScreenLooks& t) { t.showFor(DelAccountSence::createScene()); }},
     {"collected_info", [](ScreenLooks& t) { t.showFor(MyCollectInfoSence::createScene()); }},
     {"withdraw_consent", [](ScreenLooks& t) { t.showFor(CheHuiYszcSence::createScene()); }},
+    // Withdrawn: the dialog that only lets the app close.
+    {"withdrawn",
+     [](ScreenLooks& t) {
+         t.showFor(CheHuiYszcSence::createScene());
+         auto* screen = t.layer<CheHuiYszcSence>();
+         ASSERT_NE(screen, nullptr);
+         t.driver().tapAt(t.driver().worldCenterOf(screen->getConfirmButton()));
+         t.driver().advance(1.0);
+     }},
+    {"delete_account_sent",
+     [](ScreenLooks& t) {
+         t.showFor(DelAccountSence::createScene());
+         auto* screen = t.layer<DelAccountSence>();
+         ASSERT_NE(screen, nullptr);
+         t.driver().tapAt(t.driver().worldCenterOf(screen->getCommitButton()));
+         t.driver().advance(1.0);
+         ASSERT_TRUE(screen->getDialog()->isVisible());
+     }},
     {"game580_board", [](ScreenLooks& t) { t.showFor(Routes::game580Board(1)); }},
     {"game580_quiz", [](ScreenLooks& t) { t.showFor(Routes::game580Quiz(2, true)); }},
     {"game580_sums", [](ScreenLooks& t) { t.showFor(Routes::game580SumList(3, 20)); }},
@@ -341,6 +389,8 @@ void inDrawOrder(eng::Node* n, std::vector<eng::Node*>& out) {
     for (; i < kids.size(); ++i) inDrawOrder(kids[i], out);
 }
 
+constexpr float kReadableShrink = 0.8f;
+
 std::vector<std::string> labelProblems(eng::Driver& driver) {
     std::vector<std::string> out;
     struct Shown {
@@ -350,6 +400,12 @@ std::vector<std::string> labelProblems(eng::Driver& driver) {
     };
     std::vector<Shown> labels;
     std::vector<std::pair<Box, size_t>> pictures;
+    struct Shown3 {
+        const eng::ui::Button* button;
+        Box box;
+        size_t order;
+    };
+    std::vector<Shown3> buttons;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     std::vector<eng::Node*> drawn;
     if (driver.runningScene()) inDrawOrder(driver.runningScene(), drawn);
@@ -357,6 +413,8 @@ std::vector<std::string> labelProblems(eng::Driver& driver) {
         eng::Node* n = drawn[k];
         if (auto* l = dynamic_cast<eng::Label*>(n)) {
             if (!l->getString().empty() && !clipped(l)) labels.push_back({l, worldBox(l), k});
+        } else if (auto* b = dynamic_cast<eng::ui::Button*>(n); b && !clipped(b)) {
+            buttons.push_back({b, worldBox(b), k});
         } else if (dynamic_cast<eng::Sprite*>(n) && !clipped(n)) {
             Box b = worldBox(n);
             if (b.w() * b.h() < 0.9f * win.width * win.height) pictures.push_back({b, k});
@@ -366,20 +424,40 @@ std::vector<std::string> labelProblems(eng::Driver& driver) {
     for (size_t i = 0; i < labels.size(); ++i) {
         const auto& [label, box, order] = labels[i];
         const std::string name = "\"" + label->getString() + "\"";
+        // Text shrunk to fit its box stays readable: no further than a fifth below the size
+        // its screen asked for, and it ends inside the box (longer words are made to fit
+        // by shorter ones or a wider box, not by smaller letters).
+        if (float(label->getLaidOutFontSize()) < kReadableShrink * label->getFontSize() - 0.5f)
+            out.push_back(name + " is set at " + std::to_string(label->getLaidOutFontSize()) + " of its " +
+                          std::to_string(int(label->getFontSize())) + " points, too small to read");
+        if (label->getDimensions().height > 0 && label->getTextEndPosition().y < -0.5f)
+            out.push_back(name + " runs past the bottom of its box");
         if (!window.contains(box, 2)) out.push_back(name + " leaves the window");
         // What it stands on: the last picture drawn before it under its centre.
         const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
         const Box* panel = nullptr;
         for (const auto& [p, k] : pictures)
-            if (k < order && p.containsPoint(cx, cy) && p.w() > box.w() && p.h() > box.h()) panel = &p;
+            if (k < order && p.containsPoint(cx, cy) && p.h() > box.h()) panel = &p;
         if (panel && !panel->contains(box, 3)) out.push_back(name + " leaves the picture it stands on");
+        // A dialog's panel drawn between the two hides the first one: they never meet.
+        auto hiddenBetween = [&](size_t first, size_t second) {
+            for (const auto& [p, k] : pictures)
+                if (k > first && k < second && p.containsPoint(cx, cy)) return true;
+            return false;
+        };
+        // Nor does it run under a button that is not its own.
+        for (const auto& [button, b, k] : buttons) {
+            bool own = false;
+            for (const eng::Node* p = label->getParent(); p && !own; p = p->getParent()) own = p == button;
+            if (!own && box.overlap(b) > 3 && !hiddenBetween(order, k)) out.push_back(name + " runs under a button");
+        }
         // A label on the move (a bobbing prompt) passes over others; only resting ones must
         // keep clear of each other.
         if (label->getNumberOfRunningActions() > 0) continue;
         // A line's box holds its font's leading above and below the letters, so boxes may
         // touch by a quarter of a line before the letters do.
         for (size_t j = i + 1; j < labels.size(); ++j)
-            if (labels[j].label->getNumberOfRunningActions() == 0 &&
+            if (labels[j].label->getNumberOfRunningActions() == 0 && !hiddenBetween(order, labels[j].order) &&
                 box.overlap(labels[j].box) > std::max(3.0f, 0.25f * std::min(box.h(), labels[j].box.h())))
                 out.push_back(name + " overlaps \"" + labels[j].label->getString() + "\"");
     }
@@ -414,6 +492,110 @@ TEST_P(ScreenLooks, LabelsFitInBothLanguages) {
             driver().saveScreenshot(std::string(dir) + "/" + name + "_" + lang + ".png");
         if (HasFatalFailure()) break;
         for (const std::string& problem : labelProblems(driver())) ADD_FAILURE() << name << " (" << lang << "): " << problem;
+    }
+    unsetenv("PLUMTALLY_LANG");
+}
+
+// ---- text that stands out from what is drawn under it --------------------------------------
+
+// WCAG's relative luminance of an sRGB colour and the contrast ratio of two of them.
+double luminance(int r, int g, int b) {
+    auto lin = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// Readable text for a child's parent and for the child's words: every label reaches 4.5:1
+// against the art under it, measured where its letters are (the pixels the label changes)
+// on the picture drawn with every label hidden, over all but the least favourable 5 % of
+// them (anti-aliased rims, a sparkle crossing a letter). A label with an outline of its
+// own carries its background with it.
+constexpr double kMinContrast = 4.5;
+
+struct Rgba {
+    SDL_Surface* s = nullptr;
+    explicit Rgba(const std::string& path) {
+        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Rgba() { SDL_FreeSurface(s); }
+    const uint8_t* at(int x, int y) const { return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4; }
+};
+
+TEST_P(ScreenLooks, TextStandsOutFromTheArtUnderIt) {
+    const Look& look = GetParam();
+    const std::string name = look.name;
+    if (name == "loading") return;
+    for (const char* lang : {"zh", "en"}) {
+        SCOPED_TRACE(lang);
+        setenv("PLUMTALLY_LANG", lang, 1);
+        if (std::string(lang) == "zh") {
+            if (name != "consent") startToMenu();
+        } else if (name == "consent") {
+            setInt("appUseTime_new", 0);
+            restartApp(false);
+        } else {
+            restartApp(true);
+        }
+        look.open(*this);
+        if (HasFatalFailure()) break;
+
+        std::vector<eng::Node*> drawn;
+        if (driver().runningScene()) inDrawOrder(driver().runningScene(), drawn);
+        struct Text {
+            eng::Label* label;
+            Box box;
+        };
+        std::vector<Text> texts;
+        // Text under a dialog (its dimmed backdrop or its panel drawn later) is not there to be read.
+        auto covered = [&](size_t k, const Box& box) {
+            const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+            for (size_t later = k + 1; later < drawn.size(); ++later)
+                if (dynamic_cast<eng::Sprite*>(drawn[later]) && !dynamic_cast<eng::Label*>(drawn[later]) &&
+                    !clipped(drawn[later]) && worldBox(drawn[later]).containsPoint(cx, cy))
+                    return true;
+            return false;
+        };
+        for (size_t k = 0; k < drawn.size(); ++k)
+            if (auto* l = dynamic_cast<eng::Label*>(drawn[k]))
+                if (!l->getString().empty() && !clipped(l) && l->getOutlineWidth() == 0 &&
+                    l->getNumberOfRunningActions() == 0 && !covered(k, worldBox(l)))
+                    texts.push_back({l, worldBox(l)});
+        const fs::path withText = fs::path(driver().dataDir()) / "with.png";
+        const fs::path under = fs::path(driver().dataDir()) / "under.png";
+        ASSERT_TRUE(driver().saveScreenshot(withText.string()));
+        for (const Text& t : texts) t.label->setVisible(false);
+        ASSERT_TRUE(driver().saveScreenshot(under.string()));
+        for (const Text& t : texts) t.label->setVisible(true);
+        const Rgba a(withText.string()), b(under.string());
+        ASSERT_TRUE(a.s && b.s && a.s->w == b.s->w && a.s->h == b.s->h);
+        const eng::Size win = eng::Director::getInstance()->getWinSize();
+        const float px = float(a.s->w) / win.width, py = float(a.s->h) / win.height;
+        for (const Text& t : texts) {
+            const eng::Color4B c = t.label->getTextColor();
+            const double text = luminance(c.r, c.g, c.b);
+            std::vector<double> ratios;
+            const int x0 = std::max(0, int(t.box.x0 * px)), x1 = std::min(a.s->w, int(t.box.x1 * px));
+            const int y0 = std::max(0, int((win.height - t.box.y1) * py));
+            const int y1 = std::min(a.s->h, int((win.height - t.box.y0) * py));
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const uint8_t *p = a.at(x, y), *q = b.at(x, y);
+                    const int change = std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
+                    if (change > 48) ratios.push_back(contrast(text, luminance(q[0], q[1], q[2])));
+                }
+            if (ratios.empty()) continue;
+            std::sort(ratios.begin(), ratios.end());
+            const double low = ratios[ratios.size() / 20];
+            if (low < kMinContrast)
+                ADD_FAILURE() << name << " (" << lang << "): \"" << t.label->getString() << "\" stands at " << low
+                              << ":1 against the art under it";
+        }
     }
     unsetenv("PLUMTALLY_LANG");
 }

@@ -46,10 +46,14 @@ def esc(s):
 
 
 class Svg:
-    def __init__(self, w, h):
+    def __init__(self, w, h, scale=1):
         self.w, self.h = w, h
         self.defs, self.body = [], []
         self._ids = 0
+        # Pixels per unit of the drawing: the 2x pack draws the same recipe at scale 2.
+        self.scale = scale
+        # Emoji drawn larger than their source's pixels (stretched, not redrawn).
+        self.upscaled = set()
 
     def uid(self, p="g"):
         self._ids += 1
@@ -131,8 +135,15 @@ def emoji_png(cp, ctx):
         return f.read()
 
 
+def png_width(data):
+    return int.from_bytes(data[16:20], "big") if data[:8] == b"\x89PNG\r\n\x1a\n" else 0
+
+
 def emoji(svg, ctx, cp, cx, cy, size, rot=0, flip=False, filt=None, opacity=1.0):
-    data = base64.b64encode(emoji_png(cp, ctx)).decode()
+    png = emoji_png(cp, ctx)
+    if size * svg.scale > png_width(png) + 0.5:
+        svg.upscaled.add(cp)
+    data = base64.b64encode(png).decode()
     tf = f"translate({cx:.1f} {cy:.1f}) rotate({rot})"
     if flip:
         tf += " scale(-1 1)"
@@ -249,19 +260,46 @@ def draw_icon(svg, name, cx, cy, size):
 
 # ---- building blocks -------------------------------------------------------------------------
 
-def blob(svg, x, y, w, h, r, color, sw=None, shine=True):
+def _lum(c):
+    c = col(c).lstrip("#")
+
+    def lin(v):
+        v /= 255
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (lin(int(c[i:i + 2], 16)) for i in (0, 2, 4))
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def deep(c, ratio=4.8):
+    """The colour darkened, keeping its hue, until white text on it reaches `ratio`:1
+    (the screens write white words and numbers on such faces)."""
+    f = 0.0
+    while f < 0.95 and 1.05 / (_lum(shade(c, -f)) + 0.05) < ratio:
+        f += 0.02
+    return shade(c, -f)
+
+
+def blob(svg, x, y, w, h, r, color, sw=None, shine=True, dark=False):
+    """A rounded plaque. `dark`: a face for white text, deep all over and without the shine
+    band, which would lie under the text."""
     sw = min(8, max(3, min(w, h) * 0.06)) if sw is None else sw
+    fill = svg.grad(deep(color, 5.2), deep(color, 6.5)) if dark else svg.soft(color)
     svg.add(f'<rect x="{x + sw / 2:.1f}" y="{y + sw / 2:.1f}" width="{w - sw:.1f}" height="{h - sw:.1f}" '
-            f'rx="{r:.1f}" fill="{svg.soft(color)}" stroke="{INK}" stroke-width="{sw:.1f}"/>')
-    if shine and h > 24:
+            f'rx="{r:.1f}" fill="{fill}" stroke="{INK}" stroke-width="{sw:.1f}"/>')
+    if shine and not dark and h > 24:
         svg.add(f'<rect x="{x + sw + w * 0.06:.1f}" y="{y + sw * 1.2:.1f}" width="{w - 2 * sw - w * 0.12:.1f}" '
                 f'height="{(h - 2 * sw) * 0.28:.1f}" rx="{max(1, r - sw):.1f}" fill="#fff" opacity="0.28"/>')
 
 
-def disc(svg, cx, cy, r, color, sw=None):
+def disc(svg, cx, cy, r, color, sw=None, dark=False):
+    """A round face with a shine; `dark`: deep enough for white text, without the shine
+    (a number fills the disc, so the shine would lie under it)."""
     sw = min(9, max(3, r * 0.12)) if sw is None else sw
-    svg.add(f'<circle cx="{cx:.1f}" cy="{cy:.1f}" r="{r - sw / 2:.1f}" fill="{svg.rgrad(shade(color, 0.4), shade(color, -0.15))}" '
+    fill = svg.rgrad(deep(color, 5.2), deep(color, 6.5)) if dark else svg.rgrad(shade(color, 0.4), shade(color, -0.15))
+    svg.add(f'<circle cx="{cx:.1f}" cy="{cy:.1f}" r="{r - sw / 2:.1f}" fill="{fill}" '
             f'stroke="{INK}" stroke-width="{sw:.1f}"/>')
+    if dark:
+        return
     svg.add(f'<ellipse cx="{cx - r * 0.25:.1f}" cy="{cy - r * 0.42:.1f}" rx="{r * 0.42:.1f}" ry="{r * 0.2:.1f}" '
             f'fill="#fff" opacity="0.35"/>')
 
@@ -283,13 +321,14 @@ def r_button(svg, w, h, a, ctx):
     # "at" moves a round button off the canvas centre (a mark that must leave the middle of
     # what it marks readable sits towards a corner).
     cx, cy = (w * float(a["at"][0]), h * float(a["at"][1])) if "at" in a else (w / 2, h / 2)
+    dark = a.get("dark", False)  # a screen writes a white title on it
     if shape == "circle":
-        disc(svg, cx, cy, min(w, h) / 2 * fill, color)
+        disc(svg, cx, cy, min(w, h) / 2 * fill, color, dark=dark)
     else:
         # Pills shrink about the centre too, so a row of them does not touch.
         bw, bh = w * fill, h * fill
         blob(svg, (w - bw) / 2, (h - bh) / 2, bw, bh, min(bw, bh) / 2 if shape == "pill" else min(bw, bh) * 0.22,
-             color)
+             color, dark=dark)
     label, icon, pic = a.get("label"), a.get("icon"), a.get("emoji")
     if icon and label:
         draw_icon(svg, icon, h * 0.55, h / 2, h * 0.6)
@@ -309,7 +348,9 @@ def r_button(svg, w, h, a, ctx):
 def r_panel(svg, w, h, a, ctx):
     color = a.get("color", "cream")
     sw = max(4, min(w, h) * 0.025)
-    blob(svg, 0, 0, w, h, min(w, h) * 0.12, a.get("border", "orange"), sw=sw, shine=False)
+    # "dark": the screen writes a white title on the frame's header band.
+    blob(svg, 0, 0, w, h, min(w, h) * 0.12, a.get("border", "orange"), sw=sw, shine=False,
+         dark=a.get("dark", False))
     inset = min(w, h) * float(a.get("inset", 0.05))
     # A header widens the top of the frame into a band that a white title drawn by the
     # screen can sit on.
@@ -321,7 +362,8 @@ def r_panel(svg, w, h, a, ctx):
         tw, th = w * 0.6, h * 0.16
         blob(svg, (w - tw) / 2, inset * 0.2, tw, th, th / 2, a.get("title_color", "pink"))
         svg.text(w / 2, inset * 0.2 + th / 2, a["title"], fit_text(a["title"], tw * 0.85, th * 0.7, th * 0.6))
-    lines = a.get("lines", [])
+    # A line may carry its own breaks (a longer language sets one sentence on two lines).
+    lines = [part for line in a.get("lines", []) for part in line.split("\n")]
     if lines:
         # lines_box keeps the text clear of a button that a screen lays over the panel.
         box = a.get("lines_box", [0.3 if a.get("title") else 0.2, 0.88])
@@ -354,10 +396,11 @@ def r_number(svg, w, h, a, ctx):
         # than the point the screen places it at.
         r = min(w, h) / 2
         cy = r if a.get("top") else h / 2
-        disc(svg, w / 2, cy, r, color)
+        disc(svg, w / 2, cy, r, color, dark=a.get("dark", False))
         svg.text(w / 2, cy, text, fit_text(text, w * 0.7, r * 1.24, r * 1.24))
     elif style == "card":
-        blob(svg, 0, 0, w, h, float(a.get("radius", min(w, h) * 0.16)), a.get("face", "white"))
+        blob(svg, 0, 0, w, h, float(a.get("radius", min(w, h) * 0.16)), a.get("face", "white"),
+             dark=a.get("dark", False))
         svg.text(w / 2, h * 0.5, text, fit_text(text, w * 0.8, h * 0.7, h * 0.66), fill=color)
     elif style == "coin":
         r = min(w, h) / 2
@@ -422,15 +465,22 @@ def r_spark(svg, w, h, a, ctx):
     kind = a.get("kind", "burst")
     colors = ["#ffd23f", "#ff9f1c", "#ff5a5f", "#ff70a6", "#3a86ff", "#5cc95c"]
     if kind == "burst":
+        # Bold, bright rays with a dark edge that reach the frame's rim from the first
+        # frame on: the burst plays under a picture raised above it, so only its outer
+        # part shows, and it must read on light and dark backgrounds alike.
+        bright = ["#ffe14d", "#ff9a1f", "#ff3d6e", "#ff5fd2", "#2f86ff", "#2fd05a"]
         n = 12
         for i in range(n):
-            ang = 2 * math.pi * i / n + t
-            r1, r2 = R * (0.15 + 0.35 * t), R * (0.45 + 0.5 * t)
+            ang = 2 * math.pi * i / n + t * 0.5
+            r1, r2 = R * (0.3 + 0.22 * t), R * (0.74 + 0.14 * t)
             x1, y1 = cx + r1 * math.cos(ang), cy + r1 * math.sin(ang)
             x2, y2 = cx + r2 * math.cos(ang), cy + r2 * math.sin(ang)
-            svg.add(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{colors[i % 6]}" '
-                    f'stroke-width="{R * 0.12 * (1.2 - t):.1f}" stroke-linecap="round" opacity="{1.15 - t * 0.5:.2f}"/>')
-        svg.add(f'<circle cx="{cx}" cy="{cy}" r="{R * 0.3 * (1.3 - t):.1f}" fill="#fff6b0" opacity="{1 - t * 0.6:.2f}"/>')
+            width = R * 0.17 * (1.25 - 0.4 * t)
+            for stroke, sw in ((INK, width + R * 0.06), (bright[i % 6], width)):
+                svg.add(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{stroke}" '
+                        f'stroke-width="{sw:.1f}" stroke-linecap="round"/>')
+        svg.add(f'<circle cx="{cx}" cy="{cy}" r="{R * 0.38 * (1.2 - 0.4 * t):.1f}" fill="#fff27a" '
+                f'stroke="#ff9a1f" stroke-width="{R * 0.05:.1f}"/>')
         if f == 1:
             emoji(svg, ctx, "1f4a5", cx, cy, R * 1.1)
     elif kind == "sparkle":
@@ -497,10 +547,15 @@ def register(name):
 
 
 def build_image(entry, target, ctx):
+    """Draws the recipe in its designed size (points) and rasterises it at the entry's
+    scale, so a 2x picture is the same drawing with twice the pixels. Returns the emoji
+    that had to be stretched beyond their source's pixels."""
     w, h = entry["size"]
+    scale = entry.get("scale", 1)
     fn = RECIPES.get(entry["recipe"])
     if fn is None:
         raise common.RecipeError(f"unknown image recipe {entry['recipe']}")
-    svg = Svg(w, h)
+    svg = Svg(w, h, scale)
     fn(svg, w, h, entry["args"], ctx)
-    rasterise(svg.render(), w, h, target, ctx)
+    rasterise(svg.render(), w * scale, h * scale, target, ctx)
+    return sorted(svg.upscaled)

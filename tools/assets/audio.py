@@ -42,7 +42,7 @@ def voice(entry, target, ctx):
     try:
         common.run(["espeak-ng"] + VOICES[a.get("lang", "cmn")] + ["-w", raw, a["text"]])
         # Trim espeak's leading silence, leave a short breath at both ends, peak at -1 dBFS.
-        common.run(["sox", raw, "-r", str(RATE), "-c", "1", "-b", "16", clean,
+        common.run(["sox", "-R", raw, "-r", str(RATE), "-c", "1", "-b", "16", clean,
                     "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
                     "pad", "0.05", "0.12", "gain", "-n", "-1"])
         _encode(clean, target, 64)
@@ -95,11 +95,11 @@ def effect(entry, target, ctx):
     try:
         for i, seg in enumerate(segs):
             p = _tmp(target, f"s{i}")
-            common.run(["sox", "-n", "-r", str(RATE), "-c", "1", "-b", "16", p] + seg)
+            common.run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-b", "16", p] + seg)
             parts.append(p)
         joined = _tmp(target, "joined")
         parts.append(joined)
-        common.run(["sox"] + parts[:-1] + [joined, "pad", "0", "0.02", "gain", "-n", "-3"])
+        common.run(["sox", "-R"] + parts[:-1] + [joined, "pad", "0", "0.02", "gain", "-n", "-3"])
         _encode(joined, target, 80)
     finally:
         for p in parts:
@@ -240,10 +240,10 @@ def music(entry, target, ctx):
         common.write_atomic(mid, midi)
         common.run(FLUIDSYNTH + ["-g", "0.5", "-r", str(RATE), "-F", raw, SOUNDFONT, mid])
         if loop:
-            common.run(["sox", raw, cut, "trim", f"{start:.4f}", f"{one:.4f}", "repeat", str(reps - 1),
+            common.run(["sox", "-R", raw, cut, "trim", f"{start:.4f}", f"{one:.4f}", "repeat", str(reps - 1),
                         "gain", "-n", "-2"])
         else:
-            common.run(["sox", raw, cut, "trim", "0", f"{one + 1.0:.4f}", "fade", "0", "-0", "0.6", "gain", "-n", "-2"])
+            common.run(["sox", "-R", raw, cut, "trim", "0", f"{one + 1.0:.4f}", "fade", "0", "-0", "0.6", "gain", "-n", "-2"])
         _encode(cut, target, 96, mono=False)
     finally:
         for p in (mid, raw, cut):
@@ -262,7 +262,7 @@ def note(entry, target, ctx):
     try:
         common.write_atomic(mid, midi)
         common.run(FLUIDSYNTH + ["-g", "0.6", "-r", str(RATE), "-F", raw, SOUNDFONT, mid])
-        common.run(["sox", raw, cut, "remix", "-", "trim", "0", "1.4", "fade", "0", "-0", "0.3", "gain", "-n", "-2"])
+        common.run(["sox", "-R", raw, cut, "remix", "-", "trim", "0", "1.4", "fade", "0", "-0", "0.3", "gain", "-n", "-2"])
         _encode(cut, target, 80)
     finally:
         for p in (mid, raw, cut):

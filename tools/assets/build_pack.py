@@ -60,11 +60,11 @@ def up_to_date(out, entry, digest):
         return False
 
 
-def write_stamp(out, entry, digest, seconds=None):
+def write_stamp(out, entry, digest, seconds=None, notes=None):
     path = stamp_path(out, entry["name"])
     tmp = path + ".tmp"
     with open(tmp, "w") as f:
-        json.dump({"hash": digest, "recipe": entry["recipe"], "seconds": seconds}, f)
+        json.dump(dict({"hash": digest, "recipe": entry["recipe"], "seconds": seconds}, **(notes or {})), f)
     os.replace(tmp, path)
 
 
@@ -103,15 +103,40 @@ def run_one(entry, ctx, digest):
     base, ext = os.path.splitext(target)
     tmp = base + ".part" + ext
     try:
-        recipes.build(entry, tmp, ctx)
+        notes = recipes.build(entry, tmp, ctx)
         if not os.path.exists(tmp):
             raise common.RecipeError("the recipe wrote nothing")
         os.replace(tmp, target)
     finally:
         if os.path.exists(tmp):
             os.remove(tmp)
-    write_stamp(ctx.out, entry, digest, round(time.monotonic() - started, 3))
+    write_stamp(ctx.out, entry, digest, round(time.monotonic() - started, 3), notes if isinstance(notes, dict) else None)
     return entry["name"]
+
+
+def stamp_notes(out, entry):
+    """What a recipe noted about its output (the stretched emoji), kept in its stamp."""
+    try:
+        with open(stamp_path(out, entry["name"])) as f:
+            return {k: v for k, v in json.load(f).items() if k not in ("hash", "recipe", "seconds")}
+    except (OSError, ValueError):
+        return {}
+
+
+def write_upscaled(entries, out):
+    """Lists the 2x pictures with an emoji drawn larger than its source (there is no
+    larger source, so it is stretched by the rasteriser's filter), with the emoji, into
+    2x/upscaled.tsv; returns how many."""
+    lines = []
+    for e in entries:
+        if e.get("scale", 1) > 1:
+            codes = stamp_notes(out, e).get("upscaled") or []
+            if codes:
+                lines.append(f"{e['name']}\t{' '.join(codes)}\n")
+    path = os.path.join(out, manifest_mod.DENSE_FOLDER, "upscaled.tsv")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    common.write_atomic(path, "".join(sorted(lines)))
+    return len(lines)
 
 
 def twin_key(entry):
@@ -130,7 +155,7 @@ def copy_twin(source, entry, ctx, digest):
     tmp = base + ".part" + ext
     shutil.copyfile(os.path.join(ctx.out, source["name"]), tmp)
     os.replace(tmp, target)
-    write_stamp(ctx.out, entry, digest, round(time.monotonic() - started, 3))
+    write_stamp(ctx.out, entry, digest, round(time.monotonic() - started, 3), stamp_notes(ctx.out, source))
 
 
 # The context of the stage being built, inherited by the forked workers so that each job
@@ -277,6 +302,8 @@ def main():
     ap.add_argument("--jobs", type=int, default=default_jobs(),
                     help="parallel jobs (default: the cores this process may use)")
     ap.add_argument("--only", help="build only entries whose name contains this text")
+    ap.add_argument("--no-dense", action="store_true",
+                    help="leave out the 2x pictures (a pack for 1x screens only)")
     ap.add_argument("--sources", default=os.path.join(ROOT, "assets"),
                     help="folder of the manifest, tables, maps, tunes and text fragments")
     args = ap.parse_args()
@@ -290,6 +317,8 @@ def main():
     except common.RecipeError as exc:
         print(f"error: {exc}", file=sys.stderr)
         return 1
+    if not args.no_dense:
+        entries += manifest_mod.dense_pictures(entries)
     if args.only:
         entries = [e for e in entries if args.only in e["name"]]
     ctx = common.Context(root=ROOT, out=out, entries=entries, sources=os.path.abspath(args.sources))
@@ -314,6 +343,10 @@ def main():
     files = [e["name"] for e in entries]
     size = sum(os.path.getsize(os.path.join(out, n)) for n in files)
     print(f"pack: {len(files)} files, {size / 1e6:.1f} MB, {time.time() - start:.1f} s")
+    if not args.only and not args.no_dense:
+        stretched = write_upscaled(entries, out)
+        print(f"2x: {stretched} picture(s) with an emoji stretched beyond its source's pixels "
+              f"(listed in {manifest_mod.DENSE_FOLDER}upscaled.tsv)")
     for line in manifest_mod.UNTRANSLATED:
         print(f"warning: no English picture for {line} (add the words to english_art in assets/tables/english.json)")
     return 0

@@ -65,6 +65,22 @@ def _panel(svg, w, h, a, ctx):
         emoji(svg, ctx, "1f4aa", w * 0.5, h * 0.63, h * 0.44)
 
 
+def _dot(svg, w, h, a, ctx):
+    """A touch dot of the tapping game: an empty white hole until the balloon is touched,
+    then a full golden one; both with a dark ring, so they read on every balloon colour."""
+    r = min(w, h) / 2
+    sw = max(2.5, r * 0.22)
+    if a.get("full"):
+        svg.add(f'<circle cx="{w / 2}" cy="{h / 2}" r="{r - sw / 2:.1f}" fill="#ffd23f" stroke="{INK}" '
+                f'stroke-width="{sw:.1f}"/>')
+        svg.add(f'<circle cx="{w / 2 - r * 0.25:.1f}" cy="{h / 2 - r * 0.25:.1f}" r="{r * 0.2:.1f}" fill="#fff" '
+                f'opacity="0.8"/>')
+    else:
+        svg.add(f'<circle cx="{w / 2}" cy="{h / 2}" r="{r - sw / 2:.1f}" fill="#ffffff" fill-opacity="0.7" '
+                f'stroke="{INK}" stroke-width="{sw:.1f}"/>')
+
+
+R["dot580"] = _dot
 R["balloon580"] = _balloon
 R["panel580"] = _panel
 R["mark580"] = _mark

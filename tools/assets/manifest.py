@@ -89,6 +89,33 @@ def load(assets_dir):
     return out
 
 
+# The folder of the high-density pictures inside each picture folder: "2x/NAME" beside the
+# shared "NAME", "en/2x/NAME" beside "en/NAME". The engine looks a name up in a language
+# folder's 2x, that folder, then the shared 2x and the shared folder.
+DENSE_FOLDER = "2x/"
+DENSE_SCALE = 2
+# Pictures with sizes of their own on every screen (the program's icons) have no 2x twin.
+NOT_DENSE = {"app_icon"}
+
+
+def dense_name(name):
+    lang = "en/" if name.startswith("en/") else ""
+    return lang + DENSE_FOLDER + name[len(lang):]
+
+
+def dense_pictures(entries):
+    """A twin of every picture drawn by the same recipe at twice its pixels: the same
+    design size in points, scale 2. Sounds, texts and maps are shared by both sets."""
+    return [dict(e, name=dense_name(e["name"]), scale=DENSE_SCALE) for e in entries
+            if e["kind"] == "image" and e["recipe"] not in NOT_DENSE]
+
+
+def pixel_size(entry):
+    w, h = entry.get("size", [0, 0])
+    k = entry.get("scale", 1)
+    return w * k, h * k
+
+
 _HAN = re.compile(r"[\u4e00-\u9fff]")
 WORDED_ARGS = ("text", "label", "title", "lines")
 
@@ -150,6 +177,6 @@ def write_expanded(entries, out_dir):
     path = os.path.join(out_dir, "manifest.tsv")
     with open(path + ".tmp", "w", encoding="utf-8") as f:
         for e in entries:
-            w, h = e.get("size", [0, 0])
+            w, h = pixel_size(e)
             f.write(f"{e['name']}\t{e['kind']}\t{w}\t{h}\n")
     os.replace(path + ".tmp", path)

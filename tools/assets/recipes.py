@@ -63,7 +63,8 @@ def build(entry, target, ctx):
     if kind == "image":
         if recipe == "contact_sheet":
             return contact_sheet(entry, target, ctx)
-        return art.build_image(entry, target, ctx)
+        # The emoji stretched beyond their source's pixels, for the build's closing lines.
+        return {"upscaled": art.build_image(entry, target, ctx)}
     if kind == "audio":
         return audio.BUILDERS[recipe](entry, target, ctx)
     if kind == "map":
@@ -75,7 +76,8 @@ def build(entry, target, ctx):
 
 
 def contact_sheet_entry(entries):
-    images = sorted(e["name"] for e in entries if e["kind"] == "image")
+    # One picture of each: the 2x twins look the same.
+    images = sorted(e["name"] for e in entries if e["kind"] == "image" and "scale" not in e)
     cols = 16
     rows = math.ceil(len(images) / cols)
     return {"name": "contact_sheet.png", "kind": "image", "recipe": "contact_sheet",
@@ -91,7 +93,7 @@ def contact_sheet(entry, target, ctx):
              '<rect width="16" height="16" fill="#ddd"/><rect width="8" height="8" fill="#f4f4f4"/>'
              '<rect x="8" y="8" width="8" height="8" fill="#f4f4f4"/></pattern></defs>',
              f'<rect width="{w}" height="{h}" fill="#fff"/>']
-    sizes = {e["name"]: e["size"] for e in ctx.entries if e["kind"] == "image"}
+    sizes = {e["name"]: e["size"] for e in ctx.entries if e["kind"] == "image" and "scale" not in e}
     for i, name in enumerate(names):
         x, y = (i % cols) * 150, (i // cols) * 150
         iw, ih = sizes[name]

@@ -108,8 +108,9 @@ def _equals(svg, cx, cy):
 
 
 def _garland(svg, ctx, w, h, g):
-    """Little picture flags of the games on a string across the sky, and a hand pointing
-    down at the row below: "pick one" for a child who cannot read yet."""
+    """Little picture flags of the games on a string across the sky. The list's own hint
+    (a hand that plays on the first visit only) says "swipe"; a hand painted here would
+    point on every visit and stand beside that one on the first."""
     items, y0, sag = g["items"], h * g.get("y", 0.08), h * g.get("sag", 0.1)
     span = w * g.get("span", 1.0)   # the string ends short of a button in the corner
     svg.add(f'<path d="M-10 {y0:.1f} Q{span / 2} {y0 + 2 * sag:.1f} {span + 10} {y0:.1f}" fill="none" '
@@ -125,8 +126,6 @@ def _garland(svg, ctx, w, h, g):
                 f'L{x:.1f} {y + fh:.1f} L{x - fw / 2:.1f} {y + fh * 0.78:.1f} Z" fill="{svg.soft(color)}" '
                 f'stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>')
         art.emoji(svg, ctx, cp, x, y + fh * 0.42, fw * 0.78)
-    hx, hy, hs = g.get("hand", [0.5, 0.34, 96])
-    art.emoji(svg, ctx, "1f446", w * hx, h * hy, hs, rot=180)
 
 
 def r_bg(svg, w, h, a, ctx):
@@ -190,8 +189,9 @@ def r_bg(svg, w, h, a, ctx):
         x, y, pw, ph = a["pad"]
         art.blob(svg, x, y, pw, ph, 30, "cream", shine=False)
     # Plaques give white captions that the screen draws on top a dark ground to stand on.
+    # The screens write white titles and sums on these plaques.
     for x, y, pw, ph, color in a.get("plaques", []):
-        art.blob(svg, x, y, pw, ph, ph / 2, color, shine=False)
+        art.blob(svg, x, y, pw, ph, ph / 2, color, dark=True)
     if "garland" in a:
         _garland(svg, ctx, w, h, a["garland"])
     for item in a.get("emojis", []):

@@ -32,7 +32,7 @@ def _sunshine(svg, w, h, a, ctx):
 
 @recipe("badge")
 def _badge(svg, w, h, a, ctx):
-    blob(svg, 0, 0, w, h, h / 2, a.get("color", "orange"))
+    blob(svg, 0, 0, w, h, h / 2, a.get("color", "orange"), dark=a.get("dark", False))
     s = h * 0.7
     x = h * 0.5
     if a.get("emoji"):
@@ -119,9 +119,10 @@ def _radio(svg, w, h, a, ctx):
 
 @recipe("gateicon")
 def _gateicon(svg, w, h, a, ctx):
-    """A game-list card: a coloured frame, a picture of the game and its name."""
+    """A game-list card: a coloured frame, a picture of the game and its name. `dark`: the
+    screen writes a white name on the frame's band, so the frame is deep enough for it."""
     c = a.get("color", "orange")
-    blob(svg, 0, 0, w, h, w * 0.14, c)
+    blob(svg, 0, 0, w, h, w * 0.14, c, dark=a.get("dark", False))
     inset = w * 0.07
     svg.add(f'<rect x="{inset}" y="{inset}" width="{w - 2 * inset}" height="{h * 0.68}" rx="{w * 0.09}" '
             f'fill="{svg.grad("#ffffff", shade(c, 0.7))}" stroke="{INK}" stroke-width="{w * 0.015:.1f}"/>')

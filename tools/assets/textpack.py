@@ -140,7 +140,9 @@ def build_font(entry, target, ctx):
     from fontTools.ttLib import TTFont
     src = entry["args"]["source"]
     path, index = (WENKAI, 0) if src == "wenkai" else (NOTO, NOTO_SC_INDEX)
-    font = TTFont(path, fontNumber=index)
+    # The source font's own timestamp, not the time of the build: the same sources give
+    # the same file.
+    font = TTFont(path, fontNumber=index, recalcTimestamp=False)
     opts = subset.Options()
     opts.layout_features = ["*"]
     opts.name_IDs = ["*"]
@@ -152,6 +154,9 @@ def build_font(entry, target, ctx):
         text += common_hanzi()
     sub.populate(text=text)
     sub.subset(font)
+    if entry["args"].get("digits"):
+        import digits
+        digits.merge_digits(font)
     with _outline_bounds_once():
         font.save(target)
 
@@ -160,6 +165,9 @@ def inputs(entry, ctx):
     paths = all_fragments(ctx)
     if entry["recipe"] == "font":
         paths.append(WENKAI if entry["args"]["source"] == "wenkai" else NOTO)
+        if entry["args"].get("digits"):
+            import digits
+            paths += [digits.QUICKSAND, digits.__file__]
     return paths
 
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "report/ActivityLog.h"
 #include "app/GameUtil.h"
 #include "app/LevelProgress.h"
 
@@ -185,7 +184,7 @@ void MiniGameFrame::goToLevel(int newLevel, bool restartMusic, SceneTransition k
 void MiniGameFrame::onLevelWon() {
     // A win whose animation ends after the child has left must not pull the game back.
     if (!config || leaving) return;
-    ActivityLog::get().levelWon(config->gameNo, level);
+    LevelProgress::recordWin(LevelProgress::gameName(config->gameNo), config->levels, level);
     if (level < config->levels) {
         goToLevel(level + 1, false, SceneTransition::PageTurn);
     } else if (!resultShown) {

@@ -5,7 +5,7 @@
 #include "app/GameUtil.h"
 #include "app/Routes.h"
 #include "app/SceneStatics.h"
-#include "games/game410/GameSence410.h"
+#include "games/game410/Game410Levels.h"
 
 using namespace eng;
 
@@ -22,7 +22,7 @@ bool Game410GateSence::init() {
     if (!SenceBase::init()) return false;
     if (GameUtil::isSoundOpen) playMusic("bgmusic_game410_gate.mp3");
     // The level comes from the store; a value this game never writes centres level 1.
-    if (itemNo < 1 || itemNo > GameSence410::kLevels) itemNo = 1;
+    if (itemNo < 1 || itemNo > kGame410Levels) itemNo = 1;
 
     addBackground("game410_gatebg.png");
     backBtn = addSprite("btn_fallback.png", 93, 90);
@@ -31,7 +31,7 @@ bool Game410GateSence::init() {
         {.direction = ui::ScrollView::Direction::HORIZONTAL, .size = Size(800, 380), .margin = 10, .at = Vec2(50, 40)},
         &Game410GateSence::selectedItemEvent, &Game410GateSence::selectedItemEventScrollView);
     if (listView) {
-        for (int i = 1; i <= GameSence410::kLevels; ++i) {
+        for (int i = 1; i <= kGame410Levels; ++i) {
             std::snprintf(buf, sizeof buf, "%s%d%s", "game410_gateicon_", i, ".png");
             ui::Button* button = ui::Button::create(buf);
             ui::Layout* item = ui::Layout::create();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/GameUtil.h"
+#include "app/Language.h"
 #include "app/LevelProgress.h"
 #include "app/Routes.h"
 #include "engine/tilemap/TMXMap.h"
@@ -48,7 +49,7 @@ GameSence410::~GameSence410() {
 bool GameSence410::init() {
     if (!SenceBase::init()) return false;
     if (GameUtil::isSoundOpen) playMusic("bgmusic_game410.mp3");
-    UserDefault::getInstance()->setIntegerForKey("itemId_game410", id);
+    LevelProgress::store("itemId_game410", id);
     worldSize = Size(1600 * sx(), 1600 * sy());
 
     addFixed("game410_gamebg.png", 50, 50, 1.0f, -1);
@@ -78,7 +79,8 @@ bool GameSence410::init() {
         running = true;
         if (id == 1) playEffect("game410_tishi.mp3");
     }
-    registerTouchAndKeys();
+    // A child holds a run button with one finger and taps jump with another.
+    registerTouchAndKeys(Fingers::Several);
     schedule(1.0f);
     schedule([this](float dt) { update4Physics(dt); }, 0.033f, "physics");
     return true;
@@ -278,7 +280,7 @@ void GameSence410::showFruitInfo(int n) {
     cardOpen = true;
     cardNumber = n;
     moveState = 0;
-    std::snprintf(buf, sizeof buf, "%s%d%s", "game410_obj1_", n, "_cn.mp3");
+    std::snprintf(buf, sizeof buf, "%s%d%s", "game410_obj1_", n, Language::ownWord("_cn.mp3", "_en.mp3"));
     playEffect(buf);
     auto part = [&](const char* file, float x, float y, float factor) {
         Sprite* sprite = addSprite(file, x, y, factor, 3);
@@ -398,7 +400,7 @@ bool GameSence410::onTouchBegan(Touch* touch, Event*) {
     };
     if (cardOpen) {
         if (hit(cardFruit, p)) {
-            speak("_cn.mp3");
+            speak(Language::ownWord("_cn.mp3", "_en.mp3"));
         } else if (hit(cardCn, p)) {
             speak("_cn.mp3");
             bounce(cardCn);

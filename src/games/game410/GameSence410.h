@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "app/LevelScene.h"
+#include "games/game410/Game410Levels.h"
 #include "games/PhysicsWorld.h"
 
 class GameSence410 : public LevelScene<GameSence410>, public b2ContactListener {
 public:
-    static constexpr int kLevels = 9;
+    static constexpr int kLevels = kGame410Levels;
     static constexpr int kSlots = 3;
     GameSence410();
     ~GameSence410() override;

@@ -125,7 +125,7 @@ void Game525GateSence::showDialog(int n) {
         std::snprintf(buf, sizeof buf, "%s%d%s", "game525_obj_", n, ".png");
         if (Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(buf)) {
             picture->setTexture(texture);
-            picture->setTextureRect(Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
+            picture->setTextureRect(Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
         }
         scaleToWindow(picture, pictureFactor);
     }

@@ -1,8 +1,10 @@
 #include "games/game552/GameSence552.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/GameUtil.h"
+#include "app/Language.h"
 #include "app/Routes.h"
 #include "app/SceneStatics.h"
 
@@ -80,6 +82,8 @@ Sprite* GameSence552::getSilhouette(int position) const {
     return it == silhouettes.end() ? nullptr : it->second;
 }
 
+const char* GameSence552::ownWord() { return Language::ownWord("game552_objcn_%d.mp3", "game552_objen_%d.mp3"); }
+
 void GameSence552::speak(const char* format) {
     if (!GameUtil::isEffectOpen) return;
     char name[64];
@@ -101,7 +105,7 @@ bool GameSence552::onTouchBegan(Touch* touch, Event*) {
         step(id == kPictures ? 1 : id + 1, SceneTransition::PageTurn);
     } else if (solved) {
         if (hit(picture, p)) {
-            speak("game552_objcn_%d.mp3");
+            speak(ownWord());
         } else if (hit(cnCard, p)) {
             scaleOnce(cnCard, 1.0f);
             speak("game552_objcn_%d.mp3");
@@ -118,7 +122,11 @@ bool GameSence552::onTouchBegan(Touch* touch, Event*) {
 }
 
 void GameSence552::onTouchMoved(Touch* touch, Event*) {
-    if (dragged) dragged->setPosition(touch->getLocation());
+    if (!dragged) return;
+    // A finger that slides off the screen leaves the picture at the edge, its centre
+    // inside, where it can be grabbed again.
+    const Vec2 p = touch->getLocation();
+    dragged->setPosition(Vec2(std::clamp(p.x, 0.0f, winSize.width), std::clamp(p.y, 0.0f, winSize.height)));
 }
 
 void GameSence552::onTouchEnded(Touch*, Event*) {
@@ -194,7 +202,7 @@ void GameSence552::playAnim(float x, float y) {
 
 void GameSence552::actionAnimFinishCallback() {
     if (boom) boom->setVisible(false);
-    speak("game552_objcn_%d.mp3");
+    speak(ownWord());
     if (!picture) return;
     picture->runAction(
         Sequence::create(MoveTo::create(2.1f, pct(50, 13)), CallFunc::create([this] { actionMoveFinishCallback(); })));

@@ -44,6 +44,8 @@ public:
 private:
     void step(int newId, SceneTransition kind);
     static void speak(const char* format);
+    // The name spoken by itself (not from a card): in the language the game speaks.
+    static const char* ownWord();
 
     eng::Sprite* backBtn = nullptr;
     eng::Sprite* prevBtn = nullptr;

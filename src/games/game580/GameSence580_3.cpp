@@ -1,3 +1,4 @@
+#include "app/LevelProgress.h"
 #include "games/game580/GameSence580_3.h"
 
 #include <cstdio>
@@ -31,7 +32,7 @@ bool GameSence580_3::init() {
     if (!SenceBase::init()) return false;
     gate = game580::validSum(gate);
     buildScreen(kStory);
-    UserDefault::getInstance()->setIntegerForKey("game580_3_itemNo", gate);
+    LevelProgress::store("game580_3_itemNo", gate);
 
     for (int i = 0; i < 5; ++i) labels[i] = addFontLabel("", 100, kLabelX[i], 20, Color3B::WHITE);
     prevArrow = addSprite("gamebaby_btn_prev.png", 7, 10);

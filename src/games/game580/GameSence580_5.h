@@ -1,5 +1,9 @@
-// Timed tapping: touch each of two balloons exactly five times within ten seconds.
+// Timed tapping: touch each of two balloons exactly five times within ten seconds. Five
+// dots on each balloon fill one by one as it is touched, so a child who cannot count or
+// read yet sees how many touches the balloon wants and when it has had them.
 #pragma once
+#include <array>
+
 #include "app/LevelScene.h"
 #include "games/game580/Game580TimedGame.h"
 
@@ -11,15 +15,23 @@ public:
     int getRightCount() const { return rightCount; }
     eng::Sprite* getLeftBallon() const { return leftBallon; }
     eng::Sprite* getRightBallon() const { return rightBallon; }
+    static constexpr int kTouches = 5;
+    using Dots = std::array<eng::Sprite*, kTouches>;
+    const Dots& getLeftDots() const { return leftDots; }
+    const Dots& getRightDots() const { return rightDots; }
 
 protected:
     void onPlayTouch(const eng::Vec2& point) override;
     void onTick(int t) override;
 
 private:
+    static void addDots(eng::Sprite* ballon, Dots& dots);
+    static void showCount(const Dots& dots, int count);
+
     eng::Sprite* leftBallon = nullptr;
     eng::Label* leftLabel = nullptr;
     eng::Sprite* rightBallon = nullptr;
     eng::Label* rightLabel = nullptr;
+    Dots leftDots{}, rightDots{};
     int leftCount = 0, rightCount = 0;
 };

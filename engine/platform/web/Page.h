@@ -1,0 +1,24 @@
+// What the browser host asks of the page around the game (tools/web/page/app.js):
+// its title, the goodbye picture, storage sync, the typing box. Each call is a no-op
+// when the page lacks the helper, so the program also runs on a bare page.
+#pragma once
+#include <string>
+
+namespace eng::web {
+
+void setPageTitle(const std::string& title);
+void showMessage(const std::string& title, const std::string& message);
+void showGoodbye();
+// Writes the data folder to the browser's storage now and then every second while
+// something changed, and when the page is hidden or closed.
+void startStorageSync();
+// The time one frame of the game took (ms), for the page's frame-time figure.
+void noteFrameTime(double ms);
+// The page's hidden input box: focused (bringing up a tablet's keyboard) while an edit
+// box has the focus; what is typed into it arrives through plumtally_typed.
+void startTyping(int x, int y, int w, int h);
+void stopTyping();
+// Fetches the wide-coverage Chinese font; plumtally_wide_font_ready(path) hands it over.
+void fetchWideFont();
+
+}  // namespace eng::web

@@ -1,0 +1,11 @@
+# Checks that the entry object defines SDL_main (with C linkage) and no main of its own.
+execute_process(COMMAND ${NM} --defined-only ${OBJECTS} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${OBJECTS}")
+endif()
+if(NOT symbols MATCHES "[\n ]T SDL_main\n")
+  message(FATAL_ERROR "the entry compiled for Android defines no SDL_main:\n${symbols}")
+endif()
+if(symbols MATCHES "[\n ]T main\n")
+  message(FATAL_ERROR "the entry compiled for Android still defines main")
+endif()

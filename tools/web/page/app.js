@@ -1,0 +1,194 @@
+// The page around the game: one tab at a time, the data folder in the browser's
+// persistent storage, the pack's download bar, the typing box, the goodbye picture,
+// offline play, and the step player (index.html?play=FILE).
+"use strict";
+(() => {
+  const params = new URLSearchParams(location.search);
+  const playFile = params.get("play");
+  const $ = id => document.getElementById(id);
+  const show = id => { for (const p of ["loading", "message", "goodbye"]) $(p).classList.toggle("shown", p === id); };
+  const DATA = "/data";
+
+  function message(text) {
+    $("message-text").textContent = text;
+    show("message");
+  }
+
+  // ---- storage: the data folder lives in IndexedDB --------------------------------------
+  let syncing = false, syncAgain = false, syncTimer = 0;
+  function syncStorage(done) {
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    FS.syncfs(false, err => {
+      syncing = false;
+      if (err) console.error("plumtally: saving to browser storage failed:", err);
+      if (syncAgain) { syncAgain = false; syncStorage(done); } else if (done) done();
+    });
+  }
+
+  const page = globalThis.PlumTally = {
+    frames: [],
+    setTitle(title) { document.title = title; },
+    showMessage(title, text) { message(text); },
+    frameTime(ms) { if (page.frames.length < 100000) page.frames.push(ms); },
+    // Store writes, records and activity batches reach the browser's storage within a
+    // second, and at once when the page is hidden or closed.
+    startStorageSync() {
+      if (syncTimer) return;
+      syncTimer = setInterval(() => syncStorage(), 1000);
+      const now = () => syncStorage();
+      addEventListener("pagehide", now);
+      document.addEventListener("visibilitychange", () => { if (document.hidden) now(); });
+    },
+    goodbye() {
+      syncStorage();
+      clearInterval(syncTimer);
+      show("goodbye");
+      $("stage").style.display = "none";
+      page.ended = true;
+    },
+    startTyping(x, y, w, h) {
+      typingOn = true;
+      const box = $("typing"), canvas = $("canvas").getBoundingClientRect();
+      const sx = canvas.width / 800, sy = canvas.height / 480;
+      box.style.left = (canvas.left + x * sx) + "px";
+      box.style.top = (canvas.top + (y + h) * sy) + "px";
+      box.value = "";
+      box.focus({ preventScroll: true });
+    },
+    // A font with wide Chinese coverage (about 15 MB), only once a text needs it.
+    fetchWideFont() {
+      fetch("fonts/wide.ttf").then(r => {
+        if (!r.ok) throw new Error("HTTP " + r.status);
+        return r.arrayBuffer();
+      }).then(bytes => {
+        FS.mkdirTree("/wide");
+        FS.writeFile("/wide/wide.ttf", new Uint8Array(bytes));
+        Module.ccall("plumtally_wide_font_ready", null, ["string"], ["/wide/wide.ttf"]);
+      }).catch(e => console.error("plumtally: no wide font:", e.message));
+    },
+    stopTyping() {
+      typingOn = false;
+      $("typing").blur();
+      $("canvas").focus({ preventScroll: true });
+    },
+  };
+  // While an edit box has the focus, a press on the game (the tap that focused the box,
+  // a drag) must not move the page's focus from the input box to the canvas.
+  let typingOn = false;
+  $("canvas").addEventListener("mousedown", e => { if (typingOn) e.preventDefault(); });
+
+  // ---- typing: what the page's input box receives goes to the focused edit box ----------
+  const typing = $("typing");
+  let composing = false;
+  typing.addEventListener("compositionstart", () => { composing = true; });
+  typing.addEventListener("compositionupdate", e => Module.ccall("plumtally_composing", null, ["string"], [e.data || ""]));
+  typing.addEventListener("compositionend", e => {
+    composing = false;
+    Module.ccall("plumtally_composing", null, ["string"], [""]);
+    if (e.data) Module.ccall("plumtally_typed", null, ["string"], [e.data]);
+    typing.value = "";
+  });
+  typing.addEventListener("input", () => {
+    if (composing || !typing.value) return;
+    Module.ccall("plumtally_typed", null, ["string"], [typing.value]);
+    typing.value = "";
+  });
+  typing.addEventListener("keydown", e => {
+    if (composing) return;
+    if (e.key === "Backspace") { Module.ccall("plumtally_edit_key", null, ["number"], [1]); e.preventDefault(); }
+    if (e.key === "Enter") { Module.ccall("plumtally_edit_key", null, ["number"], [2]); e.preventDefault(); }
+  });
+
+  // ---- the pack's download bar --------------------------------------------------------------
+  function progress(loaded, total) {
+    const pct = total ? Math.floor(loaded * 100 / total) : 0;
+    $("bar").firstElementChild.style.width = pct + "%";
+    const mb = n => (n / 1048576).toFixed(1);
+    $("progress").textContent = `${mb(loaded)} / ${mb(total)} MB · ${pct} %`;
+  }
+
+  function args() {
+    const a = ["--data-dir", DATA, "--assets", "/pack"];
+    const lang = params.get("lang");
+    if (lang === "zh" || lang === "en") a.push("--lang", lang);
+    return a;
+  }
+
+  function start() {
+    globalThis.Module = {
+      canvas: $("canvas"),
+      print: line => console.log(line),
+      printErr: line => console.error(line),
+      setStatus(text) {
+        const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+        if (m) progress(+m[1], +m[2]);
+      },
+      preRun: [() => {
+        // Settings the program reads from its environment (the service endpoint, for one),
+        // as a hosting page or a test sets them before this script runs.
+        Object.assign(ENV, globalThis.PlumTallyEnv || {});
+        if (playFile) return;
+        FS.mkdir(DATA);
+        FS.mount(IDBFS, {}, DATA);
+        addRunDependency("plumtally-storage");
+        FS.syncfs(true, err => {
+          if (err) console.error("plumtally: reading browser storage failed:", err);
+          removeRunDependency("plumtally-storage");
+        });
+      }],
+      postRun: [() => playFile ? play() : run()],
+    };
+    for (const src of ["pack.js", "plumtally.js"]) {
+      const s = document.createElement("script");
+      s.src = src;
+      s.async = false;
+      document.body.appendChild(s);
+    }
+  }
+
+  function run() {
+    show(null);
+    $("canvas").focus({ preventScroll: true });
+    page.started = performance.now();
+    Module.callMain(args());
+  }
+
+  // A step file beside the page, on virtual time, as `--headless --play` runs it. Only
+  // one of this site: a link must not make the page play (and post forms from) a file
+  // of someone else's.
+  async function play() {
+    try {
+      const url = new URL(playFile, location.href);
+      if (url.origin !== location.origin) throw new Error(`${playFile}: not a file of this site`);
+      const r = await fetch(url, { cache: "no-store" });
+      if (!r.ok) throw new Error(`${playFile}: HTTP ${r.status}`);
+      FS.writeFile("/play.steps", new Uint8Array(await r.arrayBuffer()));
+      show(null);
+      const rc = Module.callMain(["--headless", "--play", "/play.steps", "--assets", "/pack"]);
+      console.log(rc === 0 ? "play: done" : `play: failed (${rc})`);
+    } catch (e) {
+      console.log("play: failed (" + e.message + ")");
+    }
+  }
+
+  // ---- one tab at a time ----------------------------------------------------------------------
+  // The data folder is the device's, held by one run at a time, as one process per folder
+  // on the desktop: a second tab of the game on this origin only says it is open.
+  function withLock(then) {
+    if (playFile || !navigator.locks) return then();
+    navigator.locks.request("plumtally-data", { ifAvailable: true }, lock => {
+      if (!lock) {
+        message("游戏已经在另一个页面中打开。 The game is already open in another tab.");
+        return;
+      }
+      then();
+      return new Promise(() => {});  // held for the life of the page
+    });
+  }
+
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+  if ("serviceWorker" in navigator && !playFile)
+    navigator.serviceWorker.register("sw.js").catch(e => console.warn("plumtally: no offline play:", e.message));
+  withLock(start);
+})();
