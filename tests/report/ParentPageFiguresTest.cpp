@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "engine/Engine.h"
 #include "report/ActivityLog.h"
 #include "report/ParentReportSence.h"
@@ -247,6 +248,31 @@ TEST_F(ParentPageLimit, TheLimitIsTheStoredSettingPlusTenMinutesAndItsLineScales
         EXPECT_NEAR(shown.at(0).top, chartTop, 1.0) << "the tallest bar stays inside the chart";
         EXPECT_NEAR(shown.at(1).top, lineY, 1.0) << "a day of exactly the limit reaches the line";
         EXPECT_NEAR(lineY - base, (chartTop - base) / 2, 1.0);
+    }
+}
+
+class ParentPageBest : public PageOnADay {
+protected:
+    ParentPageBest() : PageOnADay(kThursday8) {}
+};
+
+// The two games that keep a counter of finished levels show it as their best even when
+// the log holds fewer of their wins (it may be younger than the counter).
+TEST_F(ParentPageBest, AGamesStoredCounterIsItsBestLevelWhenTheLogKnowsLess) {
+    setInt("finishGateId_game302", 4);
+    setInt("finishGateId_game663", 7);
+    ParentReportSence* page = pageAfter({});
+    ASSERT_NE(page, nullptr);
+    const auto entries = Catalogue::entries();
+    for (const auto& [game, best] : {std::pair<std::string, int>{"game302", 4}, {"game663", 7}}) {
+        SCOPED_TRACE(game);
+        size_t row = 0;
+        while (row < entries.size() && entries[row].game != game) ++row;
+        ASSERT_LT(row, entries.size());
+        bool shown = false;
+        for (eng::Node* n : page->getGameList()->getItem(ssize_t(row))->getChildren())
+            if (auto* label = dynamic_cast<eng::Label*>(n)) shown = shown || shows(label, best);
+        EXPECT_TRUE(shown);
     }
 }
 
