@@ -100,8 +100,8 @@ void ParentReportSence::buildPlayTime() {
     for (int i = 0; i < kDays; ++i)
         if (localDayStart(now, kDays - 1 - i) >= monday) weekSeconds_ += daySeconds_[size_t(i)];
 
-    if (Label* total = addLabel(format1(text("report_week_total"), int((weekSeconds_ + 59) / 60)), 40, 5, 80, kInk))
-        total->setAnchorPoint(kLeftMiddle);
+    weekTotalLabel = addLabel(format1(text("report_week_total"), int((weekSeconds_ + 59) / 60)), 40, 5, 80, kInk);
+    if (weekTotalLabel) weekTotalLabel->setAnchorPoint(kLeftMiddle);
     if (Label* caption = addLabel(text("report_days_caption"), 28, 5, 74, kInk)) caption->setAnchorPoint(kLeftMiddle);
 
     int percent = UserDefault::getInstance()->getIntegerForKey("user_selectedd_percent", 80);
@@ -140,9 +140,9 @@ void ParentReportSence::buildPlayTime() {
         const float w = line->getContentSize().width;
         if (w > 0) line->setScaleX((stepX * float(kDays) + 1) / 100.0f * winSize.width / w);
     }
-    if (Label* limit = addLabel(format1(text("report_limit"), limitMinutes), 24, firstX + stepX * kDays - 1,
-                                limitY + 3, Color3B(184, 40, 96)))
-        limit->setAnchorPoint(Vec2(1, 0.5f));
+    limitLabel = addLabel(format1(text("report_limit"), limitMinutes), 24, firstX + stepX * kDays - 1, limitY + 3,
+                          Color3B(184, 40, 96));
+    if (limitLabel) limitLabel->setAnchorPoint(Vec2(1, 0.5f));
 }
 
 void ParentReportSence::buildGames() {

@@ -27,6 +27,8 @@ public:
     // What the page shows, for tests and the benchmark.
     int64_t weekSeconds() const { return weekSeconds_; }
     const std::vector<int64_t>& daySeconds() const { return daySeconds_; }
+    eng::Label* getWeekTotalLabel() const { return weekTotalLabel; }
+    eng::Label* getLimitLabel() const { return limitLabel; }
     eng::ui::ListView* getGameList() const { return gameList; }
     eng::ui::ListView* getTracingList() const { return tracingList; }
     eng::Sprite* getBackButton() const { return backBtn; }
@@ -51,6 +53,8 @@ private:
     eng::Sprite* backBtn = nullptr;
     eng::Sprite* saveBtn = nullptr;
     eng::Label* savedLabel = nullptr;
+    eng::Label* weekTotalLabel = nullptr;
+    eng::Label* limitLabel = nullptr;
     eng::Sprite* langZh = nullptr;  // each labelled in its own language
     eng::Sprite* langEn = nullptr;
     eng::ui::ListView* gameList = nullptr;

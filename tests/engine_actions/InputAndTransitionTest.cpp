@@ -60,6 +60,11 @@ protected:
 }  // namespace
 
 TEST_F(InputTest, FrontMostListenerIsAskedFirstAndSwallowingStopsTheRest) {
+    // A listener for all touches at once hears only what no claimer swallowed.
+    auto* all = EventListenerTouchAllAtOnce::create();
+    all->onTouchesBegan = [this](const std::vector<Touch*>&, Event*) { log.push_back("all:began"); };
+    all->onTouchesEnded = [this](const std::vector<Touch*>&, Event*) { log.push_back("all:ended"); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(all, scene);
     addProbe(scene, 0, "back", true, false);
     addProbe(scene, 5, "front", true, true);
     addProbe(scene, 1, "middle", false, false);
@@ -73,8 +78,8 @@ TEST_F(InputTest, FrontMostListenerIsAskedFirstAndSwallowingStopsTheRest) {
     addProbe(scene, 1, "middle", false, false);
     addProbe(scene, 2, "front", true, false);
     driver->tap(50, 50);
-    EXPECT_EQ(log, (std::vector<std::string>{"front:began", "middle:began", "back:began", "front:ended",
-                                             "back:ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"front:began", "middle:began", "back:began", "all:began",
+                                             "front:ended", "back:ended", "all:ended"}));
 }
 
 TEST_F(InputTest, ListenersOfNodesOutsideTheRunningSceneAreNotAsked) {
@@ -142,6 +147,27 @@ TEST_F(InputTest, TransitionsHandOverAfterTheirDurationAndBlockInput) {
         driver->tap(50, 50);
         EXPECT_EQ(log, (std::vector<std::string>{"next:began", "next:ended"}));
     }
+}
+
+// Listeners of nodes are out of reach while a transition runs; one of fixed priority,
+// which belongs to no scene, is kept from it by the transition itself.
+TEST_F(InputTest, AListenerOfFixedPriorityHearsNothingWhileATransitionRuns) {
+    auto* fixed = EventListenerTouchOneByOne::create();
+    fixed->onTouchBegan = [this](Touch*, Event*) {
+        log.push_back("fixed:began");
+        return true;
+    };
+    fixed->onTouchEnded = [this](Touch*, Event*) { log.push_back("fixed:ended"); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(fixed, 1);
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, Scene::create()));
+    driver->frame();
+    ASSERT_TRUE(Director::getInstance()->isInTransition());
+    driver->tap(50, 50);
+    EXPECT_TRUE(log.empty());
+    driver->advance(1.1);
+    driver->tap(50, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed:began", "fixed:ended"}));
+    Director::getInstance()->getEventDispatcher()->removeEventListener(fixed);
 }
 
 TEST_F(InputTest, FadeDrawsBlackAtItsMiddle) {

@@ -121,13 +121,16 @@ TEST_F(TextureMemory, SynchronousLoadsDecodeAheadOnTheDecodersAndAreThereWhenDra
     const unsigned long syncBefore = cache()->getSyncDecodeCount();
     Sprite* ahead = Sprite::create("ahead.png");
     ASSERT_NE(ahead, nullptr);
+    ahead->retain();  // in no scene: the frame's autorelease pool would free it
     EXPECT_EQ(ahead->getContentSize().width, 6);
     EXPECT_EQ(ahead->getContentSize().height, 4);
     cache()->waitForAsyncIdle();
     d->mainLoop(0.025f);  // the decoders' reports arrive
     EXPECT_EQ(cache()->getSyncDecodeCount(), syncBefore) << "the main thread decoded a picture";
-    ASSERT_NE(ahead->getTexture()->getSurface(), nullptr);
-    EXPECT_TRUE(ahead->getTexture()->isOpaque());
+    const bool decoded = ahead->getTexture()->getSurface() != nullptr, opaque = ahead->getTexture()->isOpaque();
+    ahead->release();
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(opaque);
 
     // Drawn at once, before any report: the picture is there all the same.
     Texture2D* early = cache()->addImage("early.png");

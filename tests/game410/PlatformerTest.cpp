@@ -75,6 +75,22 @@ TEST_F(Platformer, OneJumpUntilLandingOnTopAndASideTouchDoesNotGiveItBack) {
     EXPECT_NEAR(heroBottom(), 40, 3);
 }
 
+TEST_F(Platformer, RunningOverTheGroundsBlocksGivesNoJumpBackWhileRising) {
+    useMap(1, platformTmx({"................", "................", "..@.............", "aaaaaaaaaaaaaaaa"}));
+    ASSERT_NE(openLevel(1), nullptr);
+    waitSettled();
+    hold(2);
+    driver().advance(0.6);  // at a run
+    jump();
+    ASSERT_FALSE(game->isJumpReady());
+    // Every frame of the climb, a take-off over the seams of the ground included.
+    while (game->getHero()->GetLinearVelocity().y > 0.05f) {
+        driver().frame();
+        ASSERT_FALSE(game->isJumpReady()) << "rising, " << heroBottom() << " points up";
+    }
+    release();
+}
+
 TEST_F(Platformer, LandingOnAStepFirstTouchedOnItsSideGivesTheJumpBack) {
     useMap(1, platformTmx(kStepMap));
     ASSERT_NE(openLevel(1), nullptr);

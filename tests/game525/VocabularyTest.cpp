@@ -94,6 +94,51 @@ TEST_F(Vocabulary, ArrowsWrapAtBothEndsWithTheStripFollowing) {
     EXPECT_NEAR(itemX(screen, 14), 400, 1.0) << "a middle object stands in the middle";
 }
 
+// Whichever way the child moves, the panel shows one object whole: its picture and all
+// three of its names, and its English name is what is heard.
+TEST_F(Vocabulary, EveryWayOfMovingShowsTheNewObjectsPictureAndAllItsNames) {
+    enum Move { Next, Prev, Thumbnail };
+    const struct {
+        const char* what;
+        int from;
+        Move move;
+        int to;
+    } cases[] = {
+        {"next from the first", 1, Next, 2},          {"previous from the first", 1, Prev, 29},
+        {"next from the last", 29, Next, 1},          {"previous from the last", 29, Prev, 28},
+        {"a thumbnail near the start", 1, Thumbnail, 3}, {"a thumbnail near the end", 29, Thumbnail, 27},
+        {"the thumbnail beside the middle", 15, Thumbnail, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Where the strip stands when it opens on the object moved to, and on the one left.
+        Game525GateSence* screen = openOn(c.to);
+        ASSERT_NE(screen, nullptr);
+        const eng::Vec2 centredOnTarget = screen->getListView()->getInnerContainerPosition();
+        screen = openOn(c.from);
+        ASSERT_NE(screen, nullptr);
+        const eng::Vec2 before = screen->getListView()->getInnerContainerPosition();
+        if (c.move == Thumbnail)
+            driver().tapAt(driver().worldCenterOf(screen->getListView()->getItem(c.to - 1)));
+        else
+            tap(c.move == Next ? screen->getNextArrow() : screen->getPrevArrow());
+
+        const std::string n = std::to_string(c.to);
+        EXPECT_EQ(screen->getCurrent(), c.to);
+        EXPECT_EQ(screen->getPicture()->getTexture(),
+                  eng::TextureCache::getInstance()->addImage("game525_obj_" + n + ".png"));
+        EXPECT_EQ(screen->getChineseLabel()->getString(), screen->text("game525_objcn_" + n));
+        EXPECT_EQ(screen->getPinyinLabel()->getString(), "[" + screen->text("game525_objyb_" + n) + "]");
+        EXPECT_EQ(screen->getEnglishLabel()->getString(), screen->text("game525_objen_" + n));
+        EXPECT_NE(screen->getEnglishLabel()->getString(), screen->text("game525_objen_" + std::to_string(c.from)));
+        const std::vector<std::string> heard = music();
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back(), "play " + voice("en", c.to));
+        // The arrows bring the strip to the object; a thumbnail leaves it where it was.
+        EXPECT_EQ(screen->getListView()->getInnerContainerPosition(), c.move == Thumbnail ? before : centredOnTarget);
+    }
+}
+
 TEST_F(Vocabulary, EachWordSpeaksItsVoiceAndOnlyTheCharactersSpeakChinese) {
     Game525GateSence* screen = openOn(12);
     ASSERT_NE(screen, nullptr);

@@ -85,6 +85,9 @@ TEST_F(BalloonOrder, ADoubleTapCountsOnceAndAPoppedPlaceDoesNothing) {
     EXPECT_EQ(stage->getPoppedCount(), 1);
     EXPECT_EQ(effects(), std::vector<std::string>{"game580_boon.mp3"});
     EXPECT_FALSE(first->isVisible());
+    for (const eng::Label* l : stage->getLabels())
+        EXPECT_EQ(l->isVisible(), l->getTag() != first->getTag()) << "only the popped number leaves, number "
+                                                                   << l->getTag();
     driver().tapAt(at);
     driver().advance(0.2);
     EXPECT_EQ(stage->getPoppedCount(), 1);

@@ -72,6 +72,25 @@ TEST_F(VegetableBasket, TapsAfterTheQuotaAreRefusedAndTheLastLandingEndsTheLevel
     EXPECT_EQ(frame()->getLevel(), 3);
 }
 
+TEST_F(VegetableBasket, TheFirstLandingOfTwoIsNoWin) {
+    REQUIRE_ART();
+    GameSence2* g = open(2);  // two carrots wanted
+    ASSERT_NE(g, nullptr);
+    driver().runUntil([&] { return g->isTouchReady(); }, 3.0);
+    const auto carrots = ofKind(g, 2);
+    ASSERT_GE(carrots.size(), 2u);
+    driver().takeLog();
+    tapNode(carrots[0]);
+    driver().advance(2.0);  // landed long since
+    EXPECT_EQ(g->getLandedCount(), 1);
+    EXPECT_TRUE(logged(driver().takeLog(), "effect", "answer_right").empty()) << "no praise yet";
+    driver().advance(2.5);
+    EXPECT_EQ(frame(), g) << "still the same level";
+    tapNode(carrots[1]);
+    driver().runUntil([&] { return frame() && frame()->getLevel() == 3; }, 5.0);
+    EXPECT_EQ(frame()->getLevel(), 3);
+}
+
 TEST_F(VegetableBasket, LevelFourNeedsAllSevenCabbages) {
     REQUIRE_ART();
     GameSence2* g = open(4);

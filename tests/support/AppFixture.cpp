@@ -4,8 +4,10 @@
 #include "engine/core/Director.h"
 #include "engine/storage/UserDefault.h"
 
-AppFixture::AppFixture() {
-    driver_ = std::make_unique<eng::Driver>(eng::DriverOptions{}, [] {
+AppFixture::AppFixture() : AppFixture(eng::DriverOptions{}) {}
+
+AppFixture::AppFixture(eng::DriverOptions options) {
+    driver_ = std::make_unique<eng::Driver>(std::move(options), [] {
         return std::unique_ptr<eng::Application>(std::make_unique<AppDelegate>());
     });
 }

@@ -38,6 +38,7 @@
 class AppFixture : public ::testing::Test {
 protected:
     AppFixture();
+    explicit AppFixture(eng::DriverOptions options);  // another window size, clock start, ...
     ~AppFixture() override;
 
     eng::Driver& driver() { return *driver_; }
