@@ -230,7 +230,11 @@ int engineChild(const std::string& scene, const std::string& recordDir, bool lar
     run.scene = scene;
     run.recordDir = recordDir;
     run.large = large;
+    // 800 x 480 as the plain program's window, not fitted to the display, and no place kept
+    // from one round to the next.
     eng::WindowOptions wo;
+    wo.sizeGiven = true;
+    wo.keepsPlacement = false;
     const int rc = eng::runWindow(wo, [&] { return std::unique_ptr<eng::Application>(std::make_unique<BenchApp>(run)); });
     fs::remove_all(data);
     return rc;
