@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # make web: the game for the browser, as a static folder build/web/ (the page, the
-# program's .js and .wasm, the asset pack as one download) that any static web server can
+# program's .js and .wasm, the asset pack as two downloads, the 2x pictures apart) that any static web server can
 # host. Installs the tool chain from Debian, builds the libraries once (build_deps.sh),
 # then the game; every emscripten step runs with the network cut off.
 set -euo pipefail
@@ -21,13 +21,18 @@ em cmake --build "$BUILD" -j "$WEB_JOBS" --target plumtally
 
 mkdir -p "$OUT"
 cp "$BUILD/plumtally.js" "$BUILD/plumtally.wasm" "$OUT/"
-# The pack as one file with its table of contents in pack.js; the page shows the bar
-# while it downloads. Build leftovers stay out, as in the installed pack.
+# The pack as two downloads, each with its table of contents in its .js: pack.data holds
+# the shared files and the 1x pictures, pack2x.data the 2x pictures (2x/, en/2x/), which
+# the page fetches only for a screen dense enough to use them. Build leftovers stay out,
+# as in the installed pack.
 stamp="$OUT/.pack-stamp"
-if [ ! -f "$OUT/pack.data" ] || [ build/assets/manifest.tsv -nt "$stamp" ]; then
+LEFTOVERS=('*/.stamps' '*/.cache' '*contact_sheet.png' '*.part.*' '*.tmp*' '*/upscaled.tsv')
+if [ ! -f "$OUT/pack.data" ] || [ ! -f "$OUT/pack2x.data" ] || [ build/assets/manifest.tsv -nt "$stamp" ]; then
   em python3 /usr/share/emscripten/tools/file_packager.py "$OUT/pack.data" --preload build/assets@/pack \
-    --exclude '*/.stamps' '*/.cache' '*contact_sheet.png' '*.part.*' '*.tmp*' \
-    --js-output="$OUT/pack.js" >/dev/null
+    --exclude "${LEFTOVERS[@]}" '*/assets/2x' '*/assets/en/2x' --js-output="$OUT/pack.js" >/dev/null
+  em python3 /usr/share/emscripten/tools/file_packager.py "$OUT/pack2x.data" \
+    --preload build/assets/2x@/pack/2x build/assets/en/2x@/pack/en/2x \
+    --exclude "${LEFTOVERS[@]}" --js-output="$OUT/pack2x.js" >/dev/null
   touch "$stamp"
 fi
 cp tools/web/page/index.html tools/web/page/app.js tools/web/page/manifest.webmanifest "$OUT/"
@@ -37,6 +42,6 @@ mkdir -p "$OUT/fonts"
 cp /usr/share/fonts/truetype/lxgw-wenkai/LXGWWenKai-Regular.ttf "$OUT/fonts/wide.ttf"
 cp /usr/share/doc/fonts-lxgw-wenkai/copyright "$OUT/fonts/wide-LICENSE.txt"
 cp build/assets/icon_64.png build/assets/icon_128.png build/assets/icon_256.png build/assets/icon.svg "$OUT/"
-version=$(cat "$OUT/plumtally.wasm" "$OUT/plumtally.js" "$OUT/pack.js" "$OUT/app.js" "$OUT/index.html" | sha256sum | cut -c1-16)
+version=$(cat "$OUT/plumtally.wasm" "$OUT/plumtally.js" "$OUT/pack.js" "$OUT/pack2x.js" "$OUT/app.js" "$OUT/index.html" | sha256sum | cut -c1-16)
 sed "s/@VERSION@/$version/" tools/web/page/sw.js > "$OUT/sw.js"
 echo "web: built $OUT (version $version)"

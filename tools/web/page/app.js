@@ -1,6 +1,7 @@
 // The page around the game: one tab at a time, the data folder in the browser's
-// persistent storage, the pack's download bar, the typing box, the goodbye picture,
-// offline play, and the step player (index.html?play=FILE).
+// persistent storage, the pack's download bar (its 2x pictures only where they are used),
+// the typing box, the goodbye picture, offline play, and the step player
+// (index.html?play=FILE).
 "use strict";
 (() => {
   const params = new URLSearchParams(location.search);
@@ -8,6 +9,11 @@
   const $ = id => document.getElementById(id);
   const show = id => { for (const p of ["loading", "message", "goodbye"]) $(p).classList.toggle("shown", p === id); };
   const DATA = "/data";
+  // The 2x pictures are a download of their own, fetched only for a screen with more than
+  // 1.25 device pixels per CSS pixel (the density at which the engine draws them); on a
+  // 1x screen they would be half the download and never shown.
+  const DENSE_ABOVE = 1.25;
+  const packs = (globalThis.devicePixelRatio || 1) > DENSE_ABOVE ? ["pack.js", "pack2x.js"] : ["pack.js"];
 
   function message(text) {
     $("message-text").textContent = text;
@@ -28,6 +34,7 @@
 
   const page = globalThis.PlumTally = {
     frames: [],
+    packs,
     setTitle(title) { document.title = title; },
     showMessage(title, text) { message(text); },
     frameTime(ms) { if (page.frames.length < 100000) page.frames.push(ms); },
@@ -139,7 +146,7 @@
       }],
       postRun: [() => playFile ? play() : run()],
     };
-    for (const src of ["pack.js", "plumtally.js"]) {
+    for (const src of [...packs, "plumtally.js"]) {
       const s = document.createElement("script");
       s.src = src;
       s.async = false;
@@ -188,7 +195,13 @@
   }
 
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
-  if ("serviceWorker" in navigator && !playFile)
+  // The worker keeps the downloads this screen uses for offline play, the 2x pictures
+  // included when they were fetched (on the first visit they came before the worker).
+  if ("serviceWorker" in navigator && !playFile) {
     navigator.serviceWorker.register("sw.js").catch(e => console.warn("plumtally: no offline play:", e.message));
+    const optional = packs.filter(p => p !== "pack.js").flatMap(p => [p, p.replace(/\.js$/, ".data")]);
+    if (optional.length)
+      navigator.serviceWorker.ready.then(r => r.active && r.active.postMessage({ keep: optional })).catch(() => {});
+  }
   withLock(start);
 })();
