@@ -77,9 +77,11 @@ public:
         Director* d = Director::getInstance();
         d->setRenderer(renderer_.get());
         d->setWinSize(Size(float(opt_.width), float(opt_.height)));
-        // Picks the picture set too: the 2x one when the page fetched it (a name missing
-        // from it falls back to its 1x picture, so a 1x pack alone always works).
         d->setContentScale(scale_);
+        // The page fetched the pictures of one density, by devicePixelRatio (app.js): that
+        // set is the one drawn from, whatever the canvas's size makes of the engine's own
+        // choice. Text is still drawn at the canvas's real pixels.
+        if (const int fetched = web::fetchedPictureDensity()) FileUtils::getInstance()->setPictureDensity(fetched);
         std::fprintf(stderr, "plumtally: drawing at %.2f pixels per point, %dx pictures\n", double(scale_),
                     FileUtils::getInstance()->getPictureDensity());
         d->setDrawEnabled(true);

@@ -9,11 +9,14 @@
   const $ = id => document.getElementById(id);
   const show = id => { for (const p of ["loading", "message", "goodbye"]) $(p).classList.toggle("shown", p === id); };
   const DATA = "/data";
-  // The 2x pictures are a download of their own, fetched only for a screen with more than
-  // 1.25 device pixels per CSS pixel (the density at which the engine draws them); on a
-  // 1x screen they would be half the download and never shown.
+  // The pictures come at the screen's density: a screen with more than 1.25 device pixels
+  // per CSS pixel (the density at which the engine draws the 2x set) fetches the 2x
+  // pictures, any other the 1x pictures that have a 2x twin; pack.data, which every
+  // screen fetches, holds the rest. The step player plays headless at 1x, as the desktop's
+  // --headless does.
   const DENSE_ABOVE = 1.25;
-  const packs = (globalThis.devicePixelRatio || 1) > DENSE_ABOVE ? ["pack.js", "pack2x.js"] : ["pack.js"];
+  const pictureDensity = !playFile && (globalThis.devicePixelRatio || 1) > DENSE_ABOVE ? 2 : 1;
+  const packs = ["pack.js", `pack${pictureDensity}x.js`];
 
   function message(text) {
     $("message-text").textContent = text;
@@ -35,6 +38,7 @@
   const page = globalThis.PlumTally = {
     frames: [],
     packs,
+    pictureDensity,
     setTitle(title) { document.title = title; },
     showMessage(title, text) { message(text); },
     frameTime(ms) { if (page.frames.length < 100000) page.frames.push(ms); },

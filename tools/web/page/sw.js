@@ -1,15 +1,15 @@
 // Offline play: the page, the program and the pack are kept after the first visit. The
 // build writes its version into VERSION; a new version fetches every file again into a
 // cache of its own and drops the old one as a whole, so files of two builds never mix.
-// The 2x pictures are kept only where the page uses them: when it says so (its first
-// visit fetched them before this worker ran) or when they pass through here; a new
-// version fetches them again if the old cache held them.
+// The pictures of one density are kept only where the page uses them: when it says so
+// (its first visit fetched them before this worker ran) or when they pass through here;
+// a new version fetches them again if the old cache held them.
 "use strict";
 const VERSION = "@VERSION@";
 const CACHE = "plumtally-" + VERSION;
 const FILES = ["./", "index.html", "app.js", "pack.js", "pack.data", "plumtally.js", "plumtally.wasm",
                "manifest.webmanifest", "icon_64.png", "icon_128.png", "icon_256.png", "icon.svg"];
-const OPTIONAL = ["pack2x.js", "pack2x.data", "fonts/wide.ttf"];
+const OPTIONAL = ["pack1x.js", "pack1x.data", "pack2x.js", "pack2x.data", "fonts/wide.ttf"];
 const fresh = f => new Request(f, { cache: "reload" });
 const optionalOf = url => OPTIONAL.find(f => url.pathname.endsWith("/" + f));
 
