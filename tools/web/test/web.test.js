@@ -193,8 +193,10 @@ for (const density of [1, 2]) {
     assert.match(await store(page), /key="appUseTime_new">1</);
     await page.screenshot({ path: path.join(ROOT, `build/web-test/menu-${density}x.png`) });
     await page.waitForTimeout(1500);  // what the service worker keeps after the first visit
+    const heap = await page.evaluate(() => HEAP8.length);
     figures.push(`at ${density}x: ${(bytes / 1048576).toFixed(1)} MiB fetched by the page to the menu ` +
-                 `(${fetched.length} requests), first load to the game's start ${loadMs} ms`);
+                 `(${fetched.length} requests), first load to the game's start ${loadMs} ms, ` +
+                 `wasm heap at the menu ${(heap / 1048576).toFixed(0)} MiB`);
     // This density's pictures are kept for offline play although the first visit fetched
     // them before the worker ran; the other density's are not.
     const ours = dense ? "pack2x.data" : "pack1x.data", theirs = dense ? "pack1x.data" : "pack2x.data";
