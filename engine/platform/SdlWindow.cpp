@@ -18,6 +18,7 @@
 #include "engine/core/Texture.h"
 #include "engine/events/Events.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DrawableScale.h"
 #include "engine/platform/GlProbe.h"
 #include "engine/platform/KeyMap.h"
 #include "engine/platform/RendererChoice.h"
@@ -92,17 +93,11 @@ public:
         return firstWindowSize(usable.w, usable.h);
     }
 
-    // The scene is drawn at the drawable's own pixels: the logical size is the game's
-    // points times the drawable's pixels per point (SDL still letterboxes and maps the
-    // mouse into it), and the director draws through that scale.
+    // The scene is drawn at the drawable's own pixels (DrawableScale.h).
     Size useDrawableScale() {
-        int dw = 0, dh = 0;
-        if (SDL_GetRendererOutputSize(sdl_, &dw, &dh) != 0) dw = opt_.width, dh = opt_.height;
-        scale_ = drawableScale(dw, dh, opt_.width, opt_.height);
-        const int lw = std::max(1, int(std::lround(opt_.width * scale_)));
-        const int lh = std::max(1, int(std::lround(opt_.height * scale_)));
-        SDL_RenderSetLogicalSize(sdl_, lw, lh);
-        return Size(float(lw), float(lh));
+        const DrawableScale drawn = eng::useDrawableScale(sdl_, opt_.width, opt_.height);
+        scale_ = drawn.scale;
+        return drawn.logical;
     }
 
     // A mouse position in the logical size, in the game's points.

@@ -50,7 +50,7 @@ function(plumtally_web_program target)
     --js-library "${CMAKE_SOURCE_DIR}/engine/platform/web/runtime_helpers.js"
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=plumtally_sdl_audio_helpers
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall','cwrap','UTF8ToString','allocateUTF8']"
-    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_plumtally_typed','_plumtally_composing','_plumtally_edit_key','_plumtally_fetch_done','_plumtally_wide_font_ready']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_plumtally_typed','_plumtally_composing','_plumtally_edit_key','_plumtally_fetch_done','_plumtally_wide_font_ready','_plumtally_picture_file']"
     -sINVOKE_RUN=0)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()

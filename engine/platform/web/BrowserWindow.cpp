@@ -2,14 +2,16 @@
 // owns the loop. Each animation frame calls `frame`, so nothing here may block, and what
 // the loop needs lives on the heap: the start-up function unwinds once the loop is set.
 // Touches arrive as SDL's finger events, one engine touch per finger, so the platformer's
-// run and jump work together; the mouse is a touch of its own.
+// run and jump work together; the mouse is a touch of its own (SdlPointer, as on the
+// desktop). The canvas's backing store is its CSS size times devicePixelRatio, and the
+// scene is drawn at those pixels through the content scale, as the desktop window is.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <emscripten.h>
 
 #include <cstdio>
-#include <map>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
@@ -18,17 +20,18 @@
 #include "engine/core/Texture.h"
 #include "engine/events/Events.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DrawableScale.h"
 #include "engine/platform/KeyMap.h"
+#include "engine/platform/SdlPointer.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/TextInput.h"
 #include "engine/platform/web/Page.h"
+#include "engine/storage/FileUtils.h"
 
 namespace eng {
 
 namespace {
 
-// Touch ids the engine sees: the mouse is 0, fingers take the lowest free id from 1.
-constexpr int kMouseTouch = 0;
 // A frame longer than this (the tab was hidden, the machine busy) is handed on as this:
 // the scenes' animations do not jump, while the clock, which the play-time limit reads,
 // keeps wall time.
@@ -36,7 +39,10 @@ constexpr float kLongestFrame = 0.1f;
 
 class BrowserHost {
 public:
-    explicit BrowserHost(const WindowOptions& o) : opt_(o) {}
+    explicit BrowserHost(const WindowOptions& o)
+        : opt_(o),
+          pointer_([this](float x, float y) { return fingerToView(x, y); },
+                   [this](int x, int y) { return Vec2(float(x) / scale_, float(y) / scale_); }) {}
 
     bool open() {
         // Keys reach the game only while its canvas has the focus; typed text comes from
@@ -50,8 +56,11 @@ public:
         IMG_Init(IMG_INIT_PNG);
         if (!TTF_WasInit()) TTF_Init();
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        // Resizable: SDL then sizes the canvas's backing store from its CSS size (the page's
+        // stylesheet fits it to the page) times devicePixelRatio, and follows the page's
+        // resizes; the logical size below keeps the picture 5:3 within it.
         window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
-                                   opt_.height, SDL_WINDOW_ALLOW_HIGHDPI);
+                                   opt_.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
         if (!window_) {
             std::fprintf(stderr, "plumtally: cannot open a window: %s\n", SDL_GetError());
             return false;
@@ -62,11 +71,19 @@ public:
             std::fprintf(stderr, "plumtally: cannot create a renderer: %s\n", SDL_GetError());
             return false;
         }
-        SDL_RenderSetLogicalSize(sdl_, opt_.width, opt_.height);
-        renderer_ = std::make_unique<Renderer>(sdl_, Size(float(opt_.width), float(opt_.height)));
+        const DrawableScale drawn = useDrawableScale(sdl_, opt_.width, opt_.height);
+        scale_ = drawn.scale;
+        renderer_ = std::make_unique<Renderer>(sdl_, drawn.logical);
         Director* d = Director::getInstance();
         d->setRenderer(renderer_.get());
         d->setWinSize(Size(float(opt_.width), float(opt_.height)));
+        d->setContentScale(scale_);
+        // The page fetched the pictures of one density, by devicePixelRatio (app.js): that
+        // set is the one drawn from, whatever the canvas's size makes of the engine's own
+        // choice. Text is still drawn at the canvas's real pixels.
+        if (const int fetched = web::fetchedPictureDensity()) FileUtils::getInstance()->setPictureDensity(fetched);
+        std::fprintf(stderr, "plumtally: drawing at %.2f pixels per point, %dx pictures\n", double(scale_),
+                    FileUtils::getInstance()->getPictureDensity());
         d->setDrawEnabled(true);
         textinput::stop();
         // The pack's font covers the game's own texts; a typed name may need more.
@@ -117,26 +134,13 @@ private:
         delete this;
     }
 
-    Vec2 toLogical(float nx, float ny) const {
+    // SDL gives a finger's place from 0 to 1 across the canvas; the view works in points.
+    Vec2 fingerToView(float x, float y) const {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         float lx = 0, ly = 0;
-        SDL_RenderWindowToLogical(sdl_, int(nx * float(w)), int(ny * float(h)), &lx, &ly);
-        return Vec2(lx, ly);
-    }
-
-    int fingerTouch(SDL_FingerID finger, bool add) {
-        auto it = fingers_.find(finger);
-        if (it != fingers_.end()) return it->second;
-        if (!add) return -1;
-        int id = 1;
-        for (bool taken = true; taken; ++id) {
-            taken = false;
-            for (auto& [f, t] : fingers_) taken = taken || t == id;
-            if (!taken) break;
-        }
-        fingers_[finger] = id;
-        return id;
+        SDL_RenderWindowToLogical(sdl_, int(x * float(w)), int(y * float(h)), &lx, &ly);
+        return Vec2(lx / scale_, ly / scale_);
     }
 
     void handle(const SDL_Event& e) {
@@ -150,41 +154,12 @@ private:
                 if (e.window.event == SDL_WINDOWEVENT_SHOWN && app_ && !d->isAnimating())
                     app_->applicationWillEnterForeground();
                 break;
-            case SDL_FINGERDOWN: {
-                const int id = fingerTouch(e.tfinger.fingerId, true);
-                disp->dispatchTouchBegan(id, toLogical(e.tfinger.x, e.tfinger.y));
-                break;
-            }
-            case SDL_FINGERMOTION: {
-                const int id = fingerTouch(e.tfinger.fingerId, false);
-                if (id >= 0) disp->dispatchTouchMoved(id, toLogical(e.tfinger.x, e.tfinger.y));
-                break;
-            }
-            case SDL_FINGERUP: {
-                const int id = fingerTouch(e.tfinger.fingerId, false);
-                if (id >= 0) {
-                    fingers_.erase(e.tfinger.fingerId);
-                    disp->dispatchTouchEnded(id, toLogical(e.tfinger.x, e.tfinger.y));
-                }
-                break;
-            }
-            // Touches also arrive as mouse events; those are skipped, fingers count once.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = true;
-                    disp->dispatchTouchBegan(kMouseTouch, Vec2(float(e.button.x), float(e.button.y)));
-                }
-                break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
-                    disp->dispatchTouchMoved(kMouseTouch, Vec2(float(e.motion.x), float(e.motion.y)));
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    disp->dispatchTouchEnded(kMouseTouch, Vec2(float(e.button.x), float(e.button.y)));
-                }
-                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: pointer_.handle(e, disp); break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat && e.key.keysym.sym != SDLK_F11) disp->dispatchKeyPressed(mapKey(e.key.keysym.sym));
                 break;
@@ -200,9 +175,9 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Application> app_;
-    std::map<SDL_FingerID, int> fingers_;
+    SdlPointer pointer_;
     Uint64 last_ = 0;
-    bool mouseDown_ = false;
+    float scale_ = 1;  // pixels of the canvas's backing store per point
 };
 
 }  // namespace
@@ -237,3 +212,11 @@ int runWindow(const WindowOptions& options, const std::function<std::unique_ptr<
 }
 
 }  // namespace eng
+
+// The file a picture name resolves to in the set in use ("" when there is none): lets the
+// page (and its tests) see which density the pictures are drawn from.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plumtally_picture_file(const char* name) {
+    static std::string path;
+    path = name ? eng::FileUtils::getInstance()->fullPathForPicture(name) : std::string();
+    return path.c_str();
+}

@@ -19,6 +19,10 @@ EM_JS(void, page_call_numbers, (const char* name, double a, double b, double c, 
     const fn = page && page[UTF8ToString(name)];
     if (typeof fn === "function") fn(a, b, c, d);
 });
+EM_JS(int, page_picture_density, (), {
+    const page = globalThis.PlumTally;
+    return page && (page.pictureDensity === 1 || page.pictureDensity === 2) ? page.pictureDensity : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -33,6 +37,7 @@ void noteFrameTime(double ms) { page_call_numbers("frameTime", ms, 0, 0, 0); }
 void startTyping(int x, int y, int w, int h) { page_call_numbers("startTyping", x, y, w, h); }
 void stopTyping() { page_call("stopTyping", nullptr, nullptr); }
 void fetchWideFont() { page_call("fetchWideFont", nullptr, nullptr); }
+int fetchedPictureDensity() { return page_picture_density(); }
 
 }  // namespace eng::web
 

@@ -20,5 +20,8 @@ void startTyping(int x, int y, int w, int h);
 void stopTyping();
 // Fetches the wide-coverage Chinese font; plumtally_wide_font_ready(path) hands it over.
 void fetchWideFont();
+// The density of the pictures the page fetched (1 or 2: it fetches the 1x pictures that
+// have a 2x twin, or those twins), or 0 when the page does not say (the whole pack).
+int fetchedPictureDensity();
 
 }  // namespace eng::web

@@ -1,6 +1,7 @@
 // The page around the game: one tab at a time, the data folder in the browser's
-// persistent storage, the pack's download bar, the typing box, the goodbye picture,
-// offline play, and the step player (index.html?play=FILE).
+// persistent storage, the pack's download bar (its 2x pictures only where they are used),
+// the typing box, the goodbye picture, offline play, and the step player
+// (index.html?play=FILE).
 "use strict";
 (() => {
   const params = new URLSearchParams(location.search);
@@ -8,6 +9,14 @@
   const $ = id => document.getElementById(id);
   const show = id => { for (const p of ["loading", "message", "goodbye"]) $(p).classList.toggle("shown", p === id); };
   const DATA = "/data";
+  // The pictures come at the screen's density: a screen with more than 1.25 device pixels
+  // per CSS pixel (the density at which the engine draws the 2x set) fetches the 2x
+  // pictures, any other the 1x pictures that have a 2x twin; pack.data, which every
+  // screen fetches, holds the rest. The step player plays headless at 1x, as the desktop's
+  // --headless does.
+  const DENSE_ABOVE = 1.25;
+  const pictureDensity = !playFile && (globalThis.devicePixelRatio || 1) > DENSE_ABOVE ? 2 : 1;
+  const packs = ["pack.js", `pack${pictureDensity}x.js`];
 
   function message(text) {
     $("message-text").textContent = text;
@@ -28,6 +37,8 @@
 
   const page = globalThis.PlumTally = {
     frames: [],
+    packs,
+    pictureDensity,
     setTitle(title) { document.title = title; },
     showMessage(title, text) { message(text); },
     frameTime(ms) { if (page.frames.length < 100000) page.frames.push(ms); },
@@ -127,6 +138,9 @@
       preRun: [() => {
         // Settings the program reads from its environment (the service endpoint, for one),
         // as a hosting page or a test sets them before this script runs.
+        // A step file plays the same whatever the browser's language: the runtime makes
+        // LANG from it, which the program would take as the system's locale.
+        if (playFile) ENV.LANG = undefined;
         Object.assign(ENV, globalThis.PlumTallyEnv || {});
         if (playFile) return;
         FS.mkdir(DATA);
@@ -139,7 +153,7 @@
       }],
       postRun: [() => playFile ? play() : run()],
     };
-    for (const src of ["pack.js", "plumtally.js"]) {
+    for (const src of [...packs, "plumtally.js"]) {
       const s = document.createElement("script");
       s.src = src;
       s.async = false;
@@ -191,7 +205,13 @@
   }
 
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
-  if ("serviceWorker" in navigator && !playFile)
+  // The worker keeps the downloads this screen uses for offline play, the 2x pictures
+  // included when they were fetched (on the first visit they came before the worker).
+  if ("serviceWorker" in navigator && !playFile) {
     navigator.serviceWorker.register("sw.js").catch(e => console.warn("plumtally: no offline play:", e.message));
+    const optional = packs.filter(p => p !== "pack.js").flatMap(p => [p, p.replace(/\.js$/, ".data")]);
+    if (optional.length)
+      navigator.serviceWorker.ready.then(r => r.active && r.active.postMessage({ keep: optional })).catch(() => {});
+  }
   withLock(start);
 })();

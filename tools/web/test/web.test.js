@@ -147,6 +147,77 @@ test("plays fruit counting level 1 through taps and keeps the progress over a re
   await context.close();
 });
 
+// A screen's density decides the download and the drawing: at 2 device pixels per CSS
+// pixel the page fetches the 2x pictures and not their 1x twins, the canvas is backed at
+// twice its CSS size and the engine draws from the 2x set; at 1 the 2x pictures are never
+// fetched.
+for (const density of [1, 2]) {
+  test(`at ${density} device pixel(s) per CSS pixel the page fetches and draws its own picture set`, async () => {
+    const { context, page } = await newGame({ deviceScaleFactor: density });
+    const fetched = [];
+    let bytes = 0;
+    page.on("requestfinished", async r => {
+      fetched.push(new URL(r.url()).pathname);
+      const sizes = await r.sizes().catch(() => null);
+      if (sizes) bytes += sizes.responseHeadersSize + sizes.responseBodySize;
+    });
+    const engineLines = [];
+    page.on("console", m => engineLines.push(m.text()));
+    const t0 = Date.now();
+    await page.goto(base);
+    await started(page);
+    const loadMs = Date.now() - t0;
+    const dense = density > 1.25;
+    const packs = ["/pack.data", "/pack1x.data", "/pack2x.data", "/pack1x.js", "/pack2x.js"].filter(f => fetched.includes(f));
+    assert.deepStrictEqual(packs, dense ? ["/pack.data", "/pack2x.data", "/pack2x.js"] : ["/pack.data", "/pack1x.data", "/pack1x.js"]);
+    // The bar counted exactly the packs fetched.
+    const packBytes = ["pack.data", dense ? "pack2x.data" : "pack1x.data"]
+      .reduce((n, f) => n + fs.statSync(path.join(SITE, f)).size, 0);
+    assert.match(await page.textContent("#progress"), new RegExp(`^${(packBytes / 1048576).toFixed(1)} / \\S+ MB · 100 %$`));
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+    });
+    assert.deepStrictEqual(canvas, { w: 800 * density, h: 480 * density, cssW: 800, cssH: 480 });
+    assert.ok(engineLines.some(l => l === `plumtally: drawing at ${density.toFixed(2)} pixels per point, ${density}x pictures`),
+              engineLines.join("\n"));
+    // Each density's download set is a whole pack to the program's own check.
+    assert.ok(!engineLines.some(l => /asset pack .* lacks/.test(l)), engineLines.join("\n"));
+    const picture = name => page.evaluate(n => Module.ccall("plumtally_picture_file", "string", ["string"], [n]), name);
+    assert.strictEqual(await picture("answer_right.png"), dense ? "/pack/2x/answer_right.png" : "/pack/answer_right.png");
+    assert.strictEqual(await picture("icon_64.png"), "/pack/icon_64.png");  // no 2x twin: in pack.data for both
+    await page.waitForTimeout(3500);
+    await page.screenshot({ path: path.join(ROOT, `build/web-test/consent-${density}x.png`) });
+    await tap(page, 63, 11);  // agree: a tap in points lands on the button at either density
+    await page.waitForTimeout(4000);
+    assert.match(await store(page), /key="appUseTime_new">1</);
+    await page.screenshot({ path: path.join(ROOT, `build/web-test/menu-${density}x.png`) });
+    await page.waitForTimeout(1500);  // what the service worker keeps after the first visit
+    const heap = await page.evaluate(() => HEAP8.length);
+    figures.push(`at ${density}x: ${(bytes / 1048576).toFixed(1)} MiB fetched by the page to the menu ` +
+                 `(${fetched.length} requests), first load to the game's start ${loadMs} ms, ` +
+                 `wasm heap at the menu ${(heap / 1048576).toFixed(0)} MiB`);
+    // This density's pictures are kept for offline play although the first visit fetched
+    // them before the worker ran; the other density's are not.
+    const ours = dense ? "pack2x.data" : "pack1x.data", theirs = dense ? "pack1x.data" : "pack2x.data";
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cached = () => page.evaluate(async () => {
+      const all = new Set();
+      for (const k of await caches.keys()) for (const r of await (await caches.open(k)).keys()) all.add(new URL(r.url).pathname);
+      return [...all];
+    });
+    for (let i = 0; i < 300 && !(await cached()).includes("/" + ours); ++i) await page.waitForTimeout(200);
+    assert.ok((await cached()).includes("/" + ours));
+    assert.ok(!(await cached()).includes("/" + theirs));
+    await context.setOffline(true);
+    await page.reload();
+    await started(page);
+    assert.strictEqual(await picture("answer_right.png"), dense ? "/pack/2x/answer_right.png" : "/pack/answer_right.png");
+    assert.deepStrictEqual(page.errors, []);
+    await context.close();
+  });
+}
+
 test("a second tab of the game says it is already open", async () => {
   const { context, page } = await newGame();
   await page.goto(base);
@@ -201,7 +272,7 @@ test("starts offline after the first visit", async () => {
   await started(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(async () => (await caches.keys()).length > 0 &&
-    (await (await caches.open((await caches.keys())[0])).keys()).length >= 10, null, { timeout: 60000 });
+    !!(await (await caches.open((await caches.keys())[0])).match("pack1x.data")), null, { timeout: 60000 });
   await context.setOffline(true);
   await page.reload();
   await started(page);
