@@ -138,9 +138,6 @@
       preRun: [() => {
         // Settings the program reads from its environment (the service endpoint, for one),
         // as a hosting page or a test sets them before this script runs.
-        // A step file plays the same whatever the browser's language: the runtime makes
-        // LANG from it, which the program would take as the system's locale.
-        if (playFile) ENV.LANG = undefined;
         Object.assign(ENV, globalThis.PlumTallyEnv || {});
         if (playFile) return;
         FS.mkdir(DATA);
