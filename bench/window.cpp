@@ -482,7 +482,7 @@ int main(int argc, char** argv) {
     // The busiest game: the one with the highest median share.
     std::string busiest;
     double most = -1;
-    for (const std::string& scene : {"archery", "hamsters", "platformer"}) {
+    for (const std::string scene : {"archery", "hamsters", "platformer"}) {
         auto& f = byScene[scene];
         bench::printSpread("window_" + scene + "_cpu_share", f.cpu, "of a core");
         bench::printSpread("window_" + scene + "_plain_cpu_share", f.plainCpu, "of a core");

@@ -127,7 +127,7 @@ private:
         bool flipH, flipV;
         SDL_Texture* copy;  // null until the quad is drawn at this size a second frame
         unsigned long lastFrame;
-        softblit::Spans spans;  // of the copy
+        softblit::Spans spans = {};  // of the copy
     };
     struct SpansOf {
         const Texture2D* texture;

@@ -27,10 +27,10 @@ const std::vector<std::string>& all();
 
 // What the choice is made from; an empty field is one that says nothing.
 struct Sources {
-    std::string commandLine;  // --lang, already checked by the program's entry
-    std::string variable;     // PLUMTALLY_LANG
-    std::string stored;       // "app_language"
-    std::string lcAll, lcMessages, lang;  // the system's locale variables
+    std::string commandLine = {};  // --lang, already checked by the program's entry
+    std::string variable = {};     // PLUMTALLY_LANG
+    std::string stored = {};       // "app_language"
+    std::string lcAll = {}, lcMessages = {}, lang = {};  // the system's locale variables
 };
 struct Choice {
     std::string lang;

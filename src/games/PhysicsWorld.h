@@ -26,7 +26,7 @@ public:
     };
     struct Options {
         b2Vec2 gravity{0, 0};       // metres per second squared
-        std::optional<Walls> walls;  // none: bodies may leave the window
+        std::optional<Walls> walls = std::nullopt;  // none: bodies may leave the window
     };
 
     // `pointsPerMetre` converts between screen points and the world's metres. The walls,

@@ -163,7 +163,7 @@ TEST_F(ChildrenFixture, TwoChildrenKeepTheirOwnLevelsRecordsAndPageAndRemovalDel
     EXPECT_FALSE(fs::exists(data() + "children/1"));
     std::set<std::string> left = filesUnder(driver().dataDir());
     for (const std::string& f : mine)
-        if (f.rfind("children/1/", 0) != 0 && f.rfind("activity.db3", 0) != 0) EXPECT_TRUE(left.count(f)) << f;
+        if (f.rfind("children/1/", 0) != 0 && f.rfind("activity.db3", 0) != 0) { EXPECT_TRUE(left.count(f)) << f; }
     EXPECT_EQ(LevelProgress::level(1), 3);
 
     // Removing the first child deletes its progress and records; the device's values stay.
@@ -367,7 +367,7 @@ TEST_F(ChildrenFixture, AccountDeletionAndWithdrawalReachEveryChildsLogAndKeepTh
         EXPECT_FALSE(fs::exists(data() + f)) << f;
     EXPECT_EQ(Children::all().size(), 3u) << "the names stay, on this device only";
     for (const auto& e : driver().takeLog())
-        if (e.category == "http") EXPECT_EQ(e.what.find("Leo"), std::string::npos) << "no name is ever sent";
+        if (e.category == "http") { EXPECT_EQ(e.what.find("Leo"), std::string::npos) << "no name is ever sent"; }
 }
 
 // The program itself: --child starts as that child and --print-store shows their values.

@@ -113,7 +113,7 @@ TEST_F(PictureDensity, ANameIsLookedUpLanguageFirstThenDensity) {
         const std::string want = *c.found ? (pack_ / c.found / name).lexically_normal().string() : "";
         EXPECT_EQ(path.empty() ? "" : fs::path(path).lexically_normal().string(), want);
         // Files that are not pictures are never looked for in a density folder.
-        if (std::string(c.present) == "s") EXPECT_EQ(FileUtils::getInstance()->fullPathForFilename(name), "");
+        if (std::string(c.present) == "s") { EXPECT_EQ(FileUtils::getInstance()->fullPathForFilename(name), ""); }
     }
 }
 

@@ -93,7 +93,7 @@ TEST(LanguageChoice, TheFirstSourceThatNamesALanguageDecides) {
         const Language::Choice got = Language::decide(c.in);
         EXPECT_EQ(got.lang, c.lang);
         EXPECT_EQ(!got.warning.empty(), c.warns) << got.warning;
-        if (c.warns) EXPECT_NE(got.warning.find("there are: zh, en"), std::string::npos) << got.warning;
+        if (c.warns) { EXPECT_NE(got.warning.find("there are: zh, en"), std::string::npos) << got.warning; }
     }
 }
 

@@ -53,7 +53,7 @@
 struct GameFrameConfig {
     int gameNo = 0;  // the level is stored under "game<gameNo>_need_visit_gateid"; 0 stores none
     int levels = 1;
-    std::vector<eng::Vec2> levelButtons;  // one per level, level 1 first
+    std::vector<eng::Vec2> levelButtons = {};  // one per level, level 1 first
     float buttonFactor = 0.2f;
     float numberSize = 70;  // "Arial" size of the number on each level button
 
