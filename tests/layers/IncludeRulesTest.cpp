@@ -57,6 +57,8 @@ TEST(IncludeRules, AScreenIncludesNoOtherScreenButItsBase) {
     for (const fs::path& file : sourcesUnder(kRoot / "src")) {
         const std::string rel = fs::relative(file, kRoot / "src").generic_string();
         if (rel == "app/Routes.cpp") continue;  // the one file that knows every screen
+        // A game's own tests (games/<game>/tests/) drive its screens; they are not screens.
+        if (std::regex_search(rel, std::regex(R"(^games/[^/]+/tests/)"))) continue;
         const std::string stem = rel.substr(0, rel.rfind('.'));
         const std::string text = readWholeFile(file);
         const fs::path header = kRoot / "src" / (stem + ".h");

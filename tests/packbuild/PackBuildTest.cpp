@@ -1,5 +1,6 @@
 // The pack build's bookkeeping: entries that differ only in their name are made once and
-// copied, every output keeps a stamp, so a second build finds nothing to do; the same
+// copied, every output keeps a stamp, so a second build finds nothing to do; a game's
+// manifest pieces are read from its own folder; the same
 // sources give the same bytes in a second build from scratch; a loop opens
 // with the ringing of its own close; the subset fonts carry the boxes and side bearings
 // of the outlines they keep.
@@ -93,6 +94,38 @@ TEST(PackBuild, TwinsAreMadeOnceAndEveryOutputIsStamped) {
     ASSERT_EQ(third.status, 0) << third.output;
     EXPECT_EQ(built(third), 1) << third.output;
     EXPECT_EQ(bytes(out / "one.png"), bytes(out / "sub/two.png"));
+}
+
+TEST(PackBuild, AGameKeepsItsArtPiecesInItsOwnFolder) {
+    // A game's pieces (src/games/<game>/assets/*.json beside the sources folder) are read
+    // with those of manifest.d/, all in the order of their file names; their tables are
+    // found in the sources folder.
+    TempFolder tmp("plumtally-packbuild-pieces");
+    const fs::path src = tmp.path / "assets";
+    fs::create_directories(src / "manifest.d");
+    fs::create_directories(src / "tables");
+    fs::create_directories(tmp.path / "src/games/game9/assets");
+    std::ofstream(src / "manifest.json") << R"({"entries": [
+      {"name": "main.png", "kind": "image", "recipe": "label", "size": [40, 20], "args": {"text": "1", "color": "green"}}
+    ]})";
+    std::ofstream(src / "manifest.d/b.json") << R"({"entries": [
+      {"name": "shared.png", "kind": "image", "recipe": "label", "size": [40, 20], "args": {"text": "2", "color": "green"}}
+    ]})";
+    std::ofstream(src / "tables/game9.json") << R"({"game9": {"3": "blue"}})";
+    std::ofstream(tmp.path / "src/games/game9/assets/a.json") << R"({"tables": ["tables/game9.json"], "entries": [
+      {"name": "game9_{n}.png", "kind": "image", "recipe": "label", "size": [40, 20], "range": [3, 3],
+       "table": "game9", "args": {"text": "{n}", "color": "{t}"}}
+    ]})";
+    const fs::path out = tmp.path / "out";
+    ShellResult r = buildPack(src, out);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string list = bytes(out / "manifest.tsv");
+    EXPECT_EQ(list.rfind("main.png\t", 0), 0u) << list;
+    const size_t game = list.find("\ngame9_3.png\t"), shared = list.find("\nshared.png\t");
+    ASSERT_NE(game, std::string::npos) << list;
+    ASSERT_NE(shared, std::string::npos) << list;
+    EXPECT_LT(game, shared) << "a.json is read before b.json\n" << list;
+    EXPECT_EQ(pngSize(out / "game9_3.png"), std::make_pair(40, 20));
 }
 
 namespace {

@@ -1,4 +1,4 @@
-"""Reads assets/manifest.json (and the fragments in assets/manifest.d/) and expands its numbered families into single entries.
+"""Reads assets/manifest.json (and the fragments in assets/manifest.d/ and src/games/*/assets/) and expands its numbered families into single entries.
 
 A family carries "range": [first, last] (inclusive); its name and arguments are formatted
 with n (the number), m (n - 1), p (n + 1) and, when it names a table, t (the table's row
@@ -36,20 +36,34 @@ def _fmt(value, env):
     return value
 
 
+def fragments(assets_dir):
+    """The manifest pieces of assets_dir/manifest.d/ and of the games' folders
+    (src/games/*/assets/ beside assets_dir), by file name, then by path."""
+    dirs = [os.path.join(assets_dir, "manifest.d")]
+    games = os.path.join(os.path.dirname(assets_dir), "src", "games")
+    if os.path.isdir(games):
+        dirs += [os.path.join(games, g, "assets") for g in sorted(os.listdir(games))]
+    found = []
+    for d in dirs:
+        if os.path.isdir(d):
+            found += [(fname, os.path.join(d, fname)) for fname in os.listdir(d) if fname.endswith(".json")]
+    return [path for _, path in sorted(found)]
+
+
 def load(assets_dir):
     path = os.path.join(assets_dir, "manifest.json")
     with open(path, encoding="utf-8") as f:
         doc = json.load(f)
     # Screens may keep their own entries and tables in manifest.d/*.json, so that work on
-    # one game's art never edits the same lines as work on another's.
-    frag_dir = os.path.join(assets_dir, "manifest.d")
-    if os.path.isdir(frag_dir):
-        for fname in sorted(os.listdir(frag_dir)):
-            if fname.endswith(".json"):
-                with open(os.path.join(frag_dir, fname), encoding="utf-8") as f:
-                    frag = json.load(f)
-                doc["tables"] = doc.get("tables", []) + frag.get("tables", [])
-                doc["entries"] = doc["entries"] + frag.get("entries", [])
+    # one game's art never edits the same lines as work on another's; a game keeps its
+    # pieces in its own folder, src/games/<game>/assets/*.json, beside the sources folder.
+    # All pieces are read in the order of their file names, wherever they lie, and the
+    # tables they name are found in the sources folder like those of manifest.json.
+    for path in fragments(assets_dir):
+        with open(path, encoding="utf-8") as f:
+            frag = json.load(f)
+        doc["tables"] = doc.get("tables", []) + frag.get("tables", [])
+        doc["entries"] = doc["entries"] + frag.get("entries", [])
     tables = {}
     for tfile in doc.get("tables", []):
         with open(os.path.join(assets_dir, tfile), encoding="utf-8") as f:
