@@ -20,6 +20,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/PictureDensity.h"
 #include "engine/testing/DrawableSize.h"
+#include "tests/support/WritePng.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -27,21 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // A w x h PNG whose pixel (x, y) is paint(x, y) as 0xRRGGBBAA.
-template <class Paint>
-void writePng(const fs::path& path, int w, int h, Paint paint) {
-    fs::create_directories(path.parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t c = paint(x, y);
-            uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = c >> 24, p[1] = c >> 16, p[2] = c >> 8, p[3] = c;
-        }
-    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
-    SDL_FreeSurface(s);
-}
-
 class PictureDensity : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -18,6 +18,7 @@
 #include "engine/core/Texture.h"
 #include "engine/platform/Headless.h"
 #include "engine/storage/FileUtils.h"
+#include "tests/support/WritePng.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -26,16 +27,7 @@ namespace {
 
 // Writes a PNG whose pixels are given row by row as 0xRRGGBBAA.
 void writePng(const fs::path& path, int w, int h, const std::vector<uint32_t>& rgba) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = rgba[y * w + x];
-            uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = c >> 24, p[1] = c >> 16, p[2] = c >> 8, p[3] = c;
-        }
-    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
-    SDL_FreeSurface(s);
+    ::writePng(path, w, h, [&](int x, int y) { return rgba[size_t(y * w + x)]; });
 }
 
 class TextureFiles : public ::testing::Test {
