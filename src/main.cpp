@@ -9,6 +9,7 @@
 #include <SDL_main.h>
 
 #include "app/AppDelegate.h"
+#include "app/ProgramIdentity.h"
 #include "app/Language.h"
 #include "app/Children.h"
 #include "engine/platform/Main.h"
@@ -50,17 +51,8 @@ void printChildStore() {
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     if (!takeChildOption(args)) return 2;
-    const eng::ProgramInfo info{
-        .name = "plumtally",
-        .title = "Plum Tally",
-        .version = PLUMTALLY_VERSION,
-        .organisation = "plumtally",
-        .desktopId = "org.plumtally.PlumTally",
-        .languages = Language::all(),
-        .languageVariable = Language::kVariable,
-        .assetsVariable = "PLUMTALLY_ASSETS",
-        .printMoreStore = printChildStore,
-    };
+    eng::ProgramInfo info = programInfo();
+    info.printMoreStore = printChildStore;
     // The engine names no folder of its own: the app's data lives under its name.
     eng::FileUtils::getInstance()->setDataFolderName(info.organisation);
     args.push_back(nullptr);

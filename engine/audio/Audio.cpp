@@ -280,7 +280,7 @@ struct MixerApi {
 class MixerBackend : public AudioEngine::Backend {
 public:
     MixerBackend() {
-        mix_ = loadOnce<MixerApi>(PLUMTALLY_MIXER_LIBRARY);
+        mix_ = loadOnce<MixerApi>(ENG_MIXER_LIBRARY);
         if (!mix_) {
             std::fprintf(stderr, "no sound: the sound mixer library is missing\n");
             return;

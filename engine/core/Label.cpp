@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
-#if PLUMTALLY_HAVE_FONTCONFIG
+#if ENG_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
 #include <sys/mman.h>
@@ -121,7 +121,7 @@ void warnOnce(const std::string& what) {
 // Asks fontconfig for `family` (with a Chinese language hint) and accepts the match
 // only when it really covers Chinese: the app's texts are mostly Chinese. Builds without
 // fontconfig (a phone has none) always use the pack's own fonts.
-#if !PLUMTALLY_HAVE_FONTCONFIG
+#if !ENG_HAVE_FONTCONFIG
 bool matchWithChinese(const char*, FontFace&) { return false; }
 #else
 bool matchWithChinese(const char* family, FontFace& out) {

@@ -1,4 +1,5 @@
 #include "engine/core/Texture.h"
+#include "engine/core/AppNames.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -290,10 +291,10 @@ struct Decoded {
 // nothing), at most sixteen: with
 // the loading screen's 129 pictures queued the decoders are start-up's critical path,
 // and on 15 cores fourteen threads instead of eight took start-up to the menu from about
-// 63 to 54 ms for 3.5 MB more resident at the menu. PLUMTALLY_DECODERS sets the count,
+// 63 to 54 ms for 3.5 MB more resident at the menu. <PREFIX>_DECODERS sets the count,
 // for measuring which is best.
 unsigned decoderCount() {
-    if (const char* forced = std::getenv("PLUMTALLY_DECODERS"))
+    if (const char* forced = setting("DECODERS"))
         if (const int v = std::atoi(forced); v >= 1 && v <= 64) return unsigned(v);
     unsigned n = std::thread::hardware_concurrency();
 #ifdef CPU_COUNT
@@ -352,9 +353,9 @@ struct TextureCache::Impl {
         std::lock_guard<std::mutex> lock(logMutex);
         if (!logged.insert(file).second) return;
         if (why.empty())
-            std::fprintf(stderr, "plumtally: cannot load image \"%s\"\n", file.c_str());
+            eng::say("cannot load image \"%s\"", file.c_str());
         else
-            std::fprintf(stderr, "plumtally: image \"%s\" %s; not loaded\n", file.c_str(), why.c_str());
+            eng::say("image \"%s\" %s; not loaded", file.c_str(), why.c_str());
     }
 
     bool failedBefore(const std::string& key, const std::string& path) const {

@@ -1,4 +1,5 @@
 #include "engine/net/HttpClient.h"
+#include "engine/core/AppNames.h"
 
 #include <curl/curl.h>
 
@@ -49,7 +50,7 @@ struct CurlApi {
     }
 };
 
-const CurlApi* loadCurl() { return loadOnce<CurlApi>(PLUMTALLY_CURL_LIBRARY); }
+const CurlApi* loadCurl() { return loadOnce<CurlApi>(ENG_CURL_LIBRARY); }
 
 size_t collect(char* data, size_t size, size_t count, void* user) {
     auto* out = static_cast<std::vector<char>*>(user);
@@ -244,7 +245,7 @@ void HttpClient::destroyInstance(double graceSeconds) {
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
     if (const CurlApi* api = loadCurl()) api->global_init(CURL_GLOBAL_DEFAULT);
-    if (const char* env = std::getenv("PLUMTALLY_CA_BUNDLE"); env && *env) impl_->caBundle = env;
+    if (const char* env = setting("CA_BUNDLE"); env && *env) impl_->caBundle = env;
     impl_->worker = std::thread([this] { impl_->run(); });
 }
 
@@ -304,7 +305,7 @@ void HttpClient::setSSLVerification(const std::string& caBundlePath) {
     if (!caBundlePath.empty()) {
         impl_->caBundle = caBundlePath;
     } else {
-        const char* env = std::getenv("PLUMTALLY_CA_BUNDLE");
+        const char* env = setting("CA_BUNDLE");
         impl_->caBundle = env && *env ? env : "";
     }
 }

@@ -1,7 +1,7 @@
 // HTTP requests sent by libcurl on one worker thread; completions run on the main thread
 // (through the scheduler's main-thread queue), so callbacks may touch scenes freely.
 // TLS peer and host verification are always on; the CA bundle can be set (or taken from
-// PLUMTALLY_CA_BUNDLE) so tests can trust a local certificate. Connect and total
+// <PREFIX>_CA_BUNDLE, the prefix being the app's) so tests can trust a local certificate. Connect and total
 // time-outs default to 10 s and 30 s. Bodies are never logged: the EventLog ("http")
 // gets the method, the URL and the byte count. A response succeeds only when the
 // transfer completed and the status is below 400.
@@ -88,7 +88,7 @@ public:
     void send(HttpRequest* request);  // retains the request until its completion ran
     void setTimeoutForConnect(int seconds);
     void setTimeoutForRead(int seconds);
-    void setSSLVerification(const std::string& caBundlePath);  // "" = PLUMTALLY_CA_BUNDLE or the system bundle
+    void setSSLVerification(const std::string& caBundlePath);  // "" = <PREFIX>_CA_BUNDLE or the system bundle
     int getTimeoutForConnect() const;
     int getTimeoutForRead() const;
     // Requests sent whose completion has not run yet on the main thread.

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/core/AppNames.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ErrorScreen.h"
@@ -60,12 +61,6 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
-// Shown in the window of a second copy in both of the game's languages: which one was
-// chosen is stored in the folder that copy must leave alone.
-const char* const kAlreadyOpenMessage =
-    "游戏已经打开了。请回到正在玩的游戏窗口继续玩吧！\n\n"
-    "The game is already open. Please go back to its window to keep playing!";
-
 // Takes the data folder for this process before anything in it is read or written.
 // False when another copy holds it (this one must end); a folder that cannot be locked
 // is said once and used all the same.
@@ -102,6 +97,7 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
 // held until then, since a post that finishes removes its file from the folder.
 int runProgram(int argc, char** argv, const ProgramInfo& info,
                std::function<std::unique_ptr<Application>()> factory) {
+    setAppNames({.program = info.name, .variablePrefix = info.variablePrefix});
     std::unique_ptr<DataFolderLock> lock;
     const int rc = runOnce(argc, argv, info, std::move(factory), lock);
     network::HttpClient::destroyInstance(2.0);
@@ -249,7 +245,7 @@ static int runOnce(int argc, char** argv, const ProgramInfo& info,
 
     fu->setSearchPaths({assetsDir});  // the pack's font draws the message of a second copy too
     if (!claimDataFolder(info, lock)) {
-        showErrorScreen(windowOptions(), kAlreadyOpenMessage);
+        showErrorScreen(windowOptions(), info.alreadyOpenMessage);
         return 1;
     }
     return runWindow(windowOptions(), factory);

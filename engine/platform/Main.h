@@ -13,7 +13,7 @@ namespace eng {
 class Application;
 
 struct ProgramInfo {
-    std::string name;     // "plumtally"
+    std::string name;     // the program's file name: the start of its lines
     std::string title;    // window title
     std::string version;
     std::string organisation;  // for the XDG data folder name
@@ -21,6 +21,8 @@ struct ProgramInfo {
     std::vector<std::string> languages;  // what --lang accepts, the app's default first
     std::string languageVariable;        // the environment variable that names a language
     std::string assetsVariable;          // the environment variable that names the pack's folder
+    std::string variablePrefix;          // the start of the engine's other variables (<prefix>_RENDERER)
+    std::string alreadyOpenMessage;      // a second copy's window says this before it ends
     // Prints what the app keeps beside the key-value store, after it (--print-store).
     std::function<void()> printMoreStore = nullptr;
 };

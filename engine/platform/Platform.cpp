@@ -1,4 +1,5 @@
 #include "engine/platform/Platform.h"
+#include "engine/core/AppNames.h"
 
 #include <SDL.h>
 
@@ -77,7 +78,7 @@ HostMethods HostBridge::describedHost() {
 }
 
 DesktopHostBridge::DesktopHostBridge() {
-    const char* env = std::getenv("PLUMTALLY_BRIDGE_MISSING");
+    const char* env = setting("BRIDGE_MISSING");
     if (!env) return;
     std::stringstream list(env);
     std::string name;

@@ -48,7 +48,7 @@ public:
 // Desktop stand-in for the host activity described by the app: records each report with
 // its time in "host_reports.log" in the writable folder and in the EventLog ("bridge"),
 // as "<report method> true". Methods can be marked missing to exercise the skip rules,
-// also through the environment: PLUMTALLY_BRIDGE_MISSING=name[,name]; the entry
+// also through the environment: <PREFIX>_BRIDGE_MISSING=name[,name] (the prefix being the app's); the entry
 // "<static method>:null" makes the static method be found but return null.
 class DesktopHostBridge : public HostBridge {
 public:

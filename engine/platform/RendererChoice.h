@@ -4,7 +4,7 @@
 // window surface and maps tens of megabytes more, and the engine's own resampler and
 // blenders only run on a software target. So a window keeps the accelerated renderer on
 // a real GPU and draws in software where the GL renderer names a software rasterizer.
-// PLUMTALLY_RENDERER=software or =accelerated forces either.
+// <PREFIX>_RENDERER=software or =accelerated forces either.
 #pragma once
 #include <string>
 

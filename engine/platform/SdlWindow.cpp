@@ -1,4 +1,5 @@
 #include "engine/platform/SdlWindow.h"
+#include "engine/core/AppNames.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -55,7 +56,7 @@ public:
         nameTheApp(opt_);
         std::string why;
         if (!startVideo(&why)) {
-            std::fprintf(stderr, "plumtally: %s\n", why.c_str());
+            eng::say("%s", why.c_str());
             return false;
         }
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -66,12 +67,12 @@ public:
         if (at.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(opt_.title.c_str(), at.x, at.y, at.width, at.height, flags);
         if (!window_) {
-            std::fprintf(stderr, "plumtally: cannot open a window: %s\n", SDL_GetError());
+            eng::say("cannot open a window: %s", SDL_GetError());
             return false;
         }
         placement_ = at;
         if (!openRenderer()) {
-            std::fprintf(stderr, "plumtally: cannot create a renderer: %s\n", SDL_GetError());
+            eng::say("cannot create a renderer: %s", SDL_GetError());
             return false;
         }
         Director* d = Director::getInstance();
@@ -244,7 +245,7 @@ public:
         notePlacement();
         placement_.fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
         if (!placement_.save(placementFile()))
-            std::fprintf(stderr, "plumtally: cannot keep the window's place in %s\n", placementFile().c_str());
+            eng::say("cannot keep the window's place in %s", placementFile().c_str());
     }
     // SDL gives a finger's place from 0 to 1 across the window; the view works in the
     // logical points the letterboxed picture is drawn in, as mouse events arrive.
@@ -299,12 +300,12 @@ public:
 private:
     // The accelerated renderer on a real GPU; SDL's software renderer drawing the engine's
     // own paths into a canvas where the GL renderer is a software rasterizer, or where
-    // PLUMTALLY_RENDERER says so (RendererChoice.h). Makes sdl_ and renderer_.
+    // <PREFIX>_RENDERER says so (RendererChoice.h). Makes sdl_ and renderer_.
     bool openRenderer() {
-        const char* setting = std::getenv("PLUMTALLY_RENDERER");
+        const char* choiceSetting = setting("RENDERER");
         bool forced = false;
-        WindowRenderer choice = forcedWindowRenderer(setting, forced);
-        if (!forced) choice = chooseWindowRenderer(setting, windowProbe().result());
+        WindowRenderer choice = forcedWindowRenderer(choiceSetting, forced);
+        if (!forced) choice = chooseWindowRenderer(choiceSetting, windowProbe().result());
         if (choice == WindowRenderer::Accelerated) {
             sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
             if (!sdl_) choice = WindowRenderer::Software;
@@ -410,7 +411,7 @@ bool startVideo(std::string* why) {
     if (!probed && !SDL_WasInit(SDL_INIT_VIDEO)) {
         probed = true;
         bool forced = false;
-        forcedWindowRenderer(std::getenv("PLUMTALLY_RENDERER"), forced);
+        forcedWindowRenderer(setting("RENDERER"), forced);
         if (!forced) windowProbe().start();
     }
     const int rc = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -10,7 +10,7 @@ namespace eng {
 class Application;
 
 struct WindowOptions {
-    std::string title = "Plum Tally";
+    std::string title;  // the window's title, as the app names itself
     int width = 800, height = 480;  // the picture's size in points; the window's at first
     bool fullscreen = false;
     // Given on the command line: then they win over how the window was left last time (a

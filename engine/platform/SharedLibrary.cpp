@@ -1,4 +1,5 @@
 #include "engine/platform/SharedLibrary.h"
+#include "engine/core/AppNames.h"
 
 #include <SDL.h>
 
@@ -11,14 +12,14 @@ bool SharedLibrary::open() {
     // Kept for the rest of the process: what it registered (exit handlers, threads) must
     // not outlive its code.
     handle_ = SDL_LoadObject(fileName_.c_str());
-    if (!handle_) std::fprintf(stderr, "plumtally: cannot open %s: %s\n", fileName_.c_str(), SDL_GetError());
+    if (!handle_) eng::say("cannot open %s: %s", fileName_.c_str(), SDL_GetError());
     return handle_ != nullptr;
 }
 
 void* SharedLibrary::symbol(const char* name) {
     if (!handle_) return nullptr;
     void* address = SDL_LoadFunction(handle_, name);
-    if (!address) std::fprintf(stderr, "plumtally: %s has no %s\n", fileName_.c_str(), name);
+    if (!address) eng::say("%s has no %s", fileName_.c_str(), name);
     return address;
 }
 

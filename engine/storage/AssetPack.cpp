@@ -1,4 +1,5 @@
 #include "engine/storage/AssetPack.h"
+#include "engine/core/AppNames.h"
 
 #include <SDL.h>
 
@@ -32,7 +33,7 @@ bool hasList(const fs::path& folder) {
 }
 
 // A checkout is recognised by the pack generator beside its sources; the program sits a
-// few levels below it (build/release/plumtally, build/release/tests/test_x).
+// few levels below it (build/release/<program>, build/release/tests/test_x).
 fs::path checkoutPack(const fs::path& from) {
     std::error_code ec;
     fs::path dir = from;
@@ -73,7 +74,7 @@ AssetPackLocation locateAssetPack(const std::string& commandLine, const std::str
     }
     std::vector<fs::path> candidates;
     if (!exe.empty()) {
-        candidates.push_back(exe / "../share/plumtally");
+        candidates.push_back(exe / "../share" / appNames().program);
         if (!checkout.empty()) candidates.push_back(checkout);
     }
     for (const fs::path& c : candidates) {

@@ -15,10 +15,10 @@ struct AssetPackLocation {
 };
 
 // In order: `commandLine` (--assets), then the environment variable `variable` (either
-// one, when given, is the only folder tried), then ../share/plumtally beside the program,
+// one, when given, is the only folder tried), then ../share/<program> beside the program (the app's name),
 // then build/assets of the source tree the program was built in, when it runs from a
 // checkout.
-AssetPackLocation locateAssetPack(const std::string& commandLine, const std::string& variable = "PLUMTALLY_ASSETS");
+AssetPackLocation locateAssetPack(const std::string& commandLine, const std::string& variable);
 
 struct AssetPackCheck {
     bool usable = false;

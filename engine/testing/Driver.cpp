@@ -1,4 +1,5 @@
 #include "engine/testing/Driver.h"
+#include "engine/core/AppNames.h"
 
 #include <cxxabi.h>
 #include <stdlib.h>
@@ -97,10 +98,10 @@ Driver::Driver(DriverOptions options, AppFactory factory) : impl_(std::make_uniq
     impl_->opt.height = drawable.pointsHigh;
     impl_->pixelsPerPoint = drawable.pixelsPerPoint;
     if (impl_->opt.assetsDir.empty()) {
-        impl_->opt.assetsDir = locateAssetPack("").folder;
+        impl_->opt.assetsDir = locateAssetPack("", settingName("ASSETS")).folder;
     }
     if (impl_->opt.dataDir.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "plumtally-XXXXXX").string();
+        std::string tmpl = (std::filesystem::temp_directory_path() / (appNames().program + "-XXXXXX")).string();
         if (mkdtemp(tmpl.data())) {
             impl_->opt.dataDir = tmpl;
             impl_->ownsDataDir = true;

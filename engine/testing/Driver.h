@@ -1,5 +1,5 @@
 // Drives the real app headless, as a person would, on virtual time. Tests, benchmarks
-// and `plumtally --headless --play FILE` use it.
+// and the program's `--headless --play FILE` use it.
 #pragma once
 #include <functional>
 #include <map>

@@ -3,6 +3,7 @@
 #include "app/Children.h"
 #include "app/GameUtil.h"
 #include "app/Language.h"
+#include "app/ProgramIdentity.h"
 #include "app/Routes.h"
 #include "menu/ConsentReport.h"
 #include "personal/Outbox.h"
@@ -11,6 +12,12 @@
 #include "engine/Engine.h"
 
 using namespace eng;
+
+namespace {
+// Every program with the app in it (the game, its benchmarks) goes by the app's names from
+// its first line on: the driver reads PLUMTALLY_ASSETS before any app is made.
+const bool kNamesHanded = (handNamesToEngine(), true);
+}  // namespace
 
 void AppDelegate::initGLContextAttrs() {
     GLContextAttrs attrs;

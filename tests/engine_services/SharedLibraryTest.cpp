@@ -42,6 +42,6 @@ TEST(SharedLibrary, TheProgramDoesNotLinkTheLibrariesItOpensOnFirstUse) {
     }
     if (needed.empty()) GTEST_SKIP() << "readelf is needed to read the program's libraries";
     EXPECT_NE(needed.find("libSDL2-2.0"), std::string::npos) << needed;
-    EXPECT_EQ(needed.find(PLUMTALLY_MIXER_LIBRARY), std::string::npos) << needed;
-    EXPECT_EQ(needed.find(PLUMTALLY_CURL_LIBRARY), std::string::npos) << needed;
+    EXPECT_EQ(needed.find(ENG_MIXER_LIBRARY), std::string::npos) << needed;
+    EXPECT_EQ(needed.find(ENG_CURL_LIBRARY), std::string::npos) << needed;
 }

@@ -48,9 +48,9 @@ function(plumtally_web_program target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     --js-library "${CMAKE_SOURCE_DIR}/engine/platform/web/runtime_helpers.js"
-    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=plumtally_sdl_audio_helpers
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=engine_sdl_audio_helpers
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall','cwrap','UTF8ToString','allocateUTF8']"
-    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_plumtally_typed','_plumtally_composing','_plumtally_edit_key','_plumtally_fetch_done','_plumtally_wide_font_ready','_plumtally_picture_file']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_engine_typed','_engine_composing','_engine_edit_key','_engine_fetch_done','_engine_wide_font_ready','_engine_picture_file']"
     -sINVOKE_RUN=0)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()

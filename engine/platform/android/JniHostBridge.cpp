@@ -6,7 +6,7 @@
 // loader, not the app's, so it would not find the host activity from a worker or SDL's
 // main thread. JNI_OnLoad runs on a Java thread with the app's loader: the activity's
 // class and that loader are cached there, and later lookups go through them.
-#if defined(__ANDROID__) || defined(PLUMTALLY_JNI_BRIDGE)
+#if defined(__ANDROID__) || defined(ENG_JNI_BRIDGE)
 #include <jni.h>
 
 #include <algorithm>
@@ -17,8 +17,10 @@
 
 #include "engine/platform/Platform.h"
 
-#ifndef PLUMTALLY_HOST_ACTIVITY
-#define PLUMTALLY_HOST_ACTIVITY "org/plumtally/app/AppActivity"
+// The host activity's class path comes from the app's build: JNI_OnLoad runs before the
+// app can hand anything over, and the engine knows no class of its own.
+#ifndef ENG_HOST_ACTIVITY
+#error "the build names the host activity's class in ENG_HOST_ACTIVITY"
 #endif
 
 namespace eng {
@@ -137,7 +139,7 @@ private:
 };
 
 void installJniHostBridge(JavaVM* vm, JNIEnv* env) {
-    HostBridge::set(std::make_unique<JniHostBridge>(vm, env, PLUMTALLY_HOST_ACTIVITY));
+    HostBridge::set(std::make_unique<JniHostBridge>(vm, env, ENG_HOST_ACTIVITY));
 }
 
 }  // namespace eng

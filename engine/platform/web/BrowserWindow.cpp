@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/AppNames.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Renderer.h"
@@ -50,7 +51,7 @@ public:
         // keyboard and its input methods.
         SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "plumtally: cannot start video: %s\n", SDL_GetError());
+            eng::say("cannot start video: %s", SDL_GetError());
             return false;
         }
         IMG_Init(IMG_INIT_PNG);
@@ -62,13 +63,13 @@ public:
         window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
                                    opt_.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
         if (!window_) {
-            std::fprintf(stderr, "plumtally: cannot open a window: %s\n", SDL_GetError());
+            eng::say("cannot open a window: %s", SDL_GetError());
             return false;
         }
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl_) {
-            std::fprintf(stderr, "plumtally: cannot create a renderer: %s\n", SDL_GetError());
+            eng::say("cannot create a renderer: %s", SDL_GetError());
             return false;
         }
         const DrawableScale drawn = useDrawableScale(sdl_, opt_.width, opt_.height);
@@ -82,7 +83,7 @@ public:
         // set is the one drawn from, whatever the canvas's size makes of the engine's own
         // choice. Text is still drawn at the canvas's real pixels.
         if (const int fetched = web::fetchedPictureDensity()) FileUtils::getInstance()->setPictureDensity(fetched);
-        std::fprintf(stderr, "plumtally: drawing at %.2f pixels per point, %dx pictures\n", double(scale_),
+        eng::say("drawing at %.2f pixels per point, %dx pictures", double(scale_),
                     FileUtils::getInstance()->getPictureDensity());
         d->setDrawEnabled(true);
         textinput::stop();
@@ -215,7 +216,7 @@ int runWindow(const WindowOptions& options, const std::function<std::unique_ptr<
 
 // The file a picture name resolves to in the set in use ("" when there is none): lets the
 // page (and its tests) see which density the pictures are drawn from.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* plumtally_picture_file(const char* name) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_picture_file(const char* name) {
     static std::string path;
     path = name ? eng::FileUtils::getInstance()->fullPathForPicture(name) : std::string();
     return path.c_str();

@@ -40,7 +40,7 @@ EM_JS(void, start_fetch, (int id, const char* method, const char* url, const cha
         const data = _malloc(Math.max(1, bytes.length));
         HEAPU8.set(bytes, data);
         const text = allocateUTF8(error);
-        _plumtally_fetch_done(id, status, data, bytes.length, text);
+        _engine_fetch_done(id, status, data, bytes.length, text);
         _free(data);
         _free(text);
     };
@@ -139,7 +139,7 @@ bool HttpClient::waitIdle(double) { return impl_->inFlight.empty(); }
 
 }  // namespace eng::network
 
-extern "C" EMSCRIPTEN_KEEPALIVE void plumtally_fetch_done(int id, int status, const char* data, int length,
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_fetch_done(int id, int status, const char* data, int length,
                                                           const char* error) {
     if (eng::network::gFetchDone) eng::network::gFetchDone(id, status, data, length, error);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/platform/SharedLibrary.h"
+#include "engine/core/AppNames.h"
 
 namespace eng {
 
@@ -17,26 +18,26 @@ struct Linked {
     void* address;
 };
 
-#define PLUMTALLY_LINKED(fn) {#fn, reinterpret_cast<void*>(&fn)}
+#define ENG_LINKED(fn) {#fn, reinterpret_cast<void*>(&fn)}
 const Linked kLinked[] = {
-    PLUMTALLY_LINKED(Mix_AllocateChannels), PLUMTALLY_LINKED(Mix_CloseAudio),  PLUMTALLY_LINKED(Mix_FreeChunk),
-    PLUMTALLY_LINKED(Mix_FreeMusic),        PLUMTALLY_LINKED(Mix_GetChunk),    PLUMTALLY_LINKED(Mix_HaltChannel),
-    PLUMTALLY_LINKED(Mix_HaltMusic),        PLUMTALLY_LINKED(Mix_Init),        PLUMTALLY_LINKED(Mix_LoadMUS_RW),
-    PLUMTALLY_LINKED(Mix_LoadWAV_RW),       PLUMTALLY_LINKED(Mix_OpenAudio),   PLUMTALLY_LINKED(Mix_Pause),
-    PLUMTALLY_LINKED(Mix_PauseMusic),       PLUMTALLY_LINKED(Mix_PlayChannel), PLUMTALLY_LINKED(Mix_PlayMusic),
-    PLUMTALLY_LINKED(Mix_Playing),          PLUMTALLY_LINKED(Mix_PlayingMusic), PLUMTALLY_LINKED(Mix_Quit),
-    PLUMTALLY_LINKED(Mix_Resume),           PLUMTALLY_LINKED(Mix_ResumeMusic), PLUMTALLY_LINKED(Mix_RewindMusic),
-    PLUMTALLY_LINKED(Mix_SetPanning),       PLUMTALLY_LINKED(Mix_Volume),      PLUMTALLY_LINKED(Mix_VolumeMusic),
+    ENG_LINKED(Mix_AllocateChannels), ENG_LINKED(Mix_CloseAudio),  ENG_LINKED(Mix_FreeChunk),
+    ENG_LINKED(Mix_FreeMusic),        ENG_LINKED(Mix_GetChunk),    ENG_LINKED(Mix_HaltChannel),
+    ENG_LINKED(Mix_HaltMusic),        ENG_LINKED(Mix_Init),        ENG_LINKED(Mix_LoadMUS_RW),
+    ENG_LINKED(Mix_LoadWAV_RW),       ENG_LINKED(Mix_OpenAudio),   ENG_LINKED(Mix_Pause),
+    ENG_LINKED(Mix_PauseMusic),       ENG_LINKED(Mix_PlayChannel), ENG_LINKED(Mix_PlayMusic),
+    ENG_LINKED(Mix_Playing),          ENG_LINKED(Mix_PlayingMusic), ENG_LINKED(Mix_Quit),
+    ENG_LINKED(Mix_Resume),           ENG_LINKED(Mix_ResumeMusic), ENG_LINKED(Mix_RewindMusic),
+    ENG_LINKED(Mix_SetPanning),       ENG_LINKED(Mix_Volume),      ENG_LINKED(Mix_VolumeMusic),
 };
-#undef PLUMTALLY_LINKED
+#undef ENG_LINKED
 
 int g_linked = 1;  // any address stands for the linked-in library
 
 }  // namespace
 
 bool SharedLibrary::open() {
-    if (!handle_ && fileName_ == PLUMTALLY_MIXER_LIBRARY) handle_ = &g_linked;
-    if (!handle_) std::fprintf(stderr, "plumtally: %s is not part of the browser build\n", fileName_.c_str());
+    if (!handle_ && fileName_ == ENG_MIXER_LIBRARY) handle_ = &g_linked;
+    if (!handle_) eng::say("%s is not part of the browser build", fileName_.c_str());
     return handle_ != nullptr;
 }
 
@@ -44,7 +45,7 @@ void* SharedLibrary::symbol(const char* name) {
     if (!handle_) return nullptr;
     for (const Linked& l : kLinked)
         if (std::strcmp(l.name, name) == 0) return l.address;
-    std::fprintf(stderr, "plumtally: %s has no %s\n", fileName_.c_str(), name);
+    eng::say("%s has no %s", fileName_.c_str(), name);
     return nullptr;
 }
 

@@ -10,17 +10,17 @@ namespace {
 
 // clang-format off
 EM_JS(void, page_call, (const char* name, const char* a, const char* b), {
-    const page = globalThis.PlumTally;
+    const page = globalThis.enginePage;
     const fn = page && page[UTF8ToString(name)];
     if (typeof fn === "function") fn(a ? UTF8ToString(a) : "", b ? UTF8ToString(b) : "");
 });
 EM_JS(void, page_call_numbers, (const char* name, double a, double b, double c, double d), {
-    const page = globalThis.PlumTally;
+    const page = globalThis.enginePage;
     const fn = page && page[UTF8ToString(name)];
     if (typeof fn === "function") fn(a, b, c, d);
 });
 EM_JS(int, page_picture_density, (), {
-    const page = globalThis.PlumTally;
+    const page = globalThis.enginePage;
     return page && (page.pictureDensity === 1 || page.pictureDensity === 2) ? page.pictureDensity : 0;
 });
 // clang-format on
@@ -41,6 +41,6 @@ int fetchedPictureDensity() { return page_picture_density(); }
 
 }  // namespace eng::web
 
-extern "C" EMSCRIPTEN_KEEPALIVE void plumtally_wide_font_ready(const char* path) {
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_wide_font_ready(const char* path) {
     if (path && *path) eng::Label::setWideFont(path);
 }

@@ -15,10 +15,10 @@ void startStorageSync();
 // The time one frame of the game took (ms), for the page's frame-time figure.
 void noteFrameTime(double ms);
 // The page's hidden input box: focused (bringing up a tablet's keyboard) while an edit
-// box has the focus; what is typed into it arrives through plumtally_typed.
+// box has the focus; what is typed into it arrives through engine_typed.
 void startTyping(int x, int y, int w, int h);
 void stopTyping();
-// Fetches the wide-coverage Chinese font; plumtally_wide_font_ready(path) hands it over.
+// Fetches the wide-coverage Chinese font; engine_wide_font_ready(path) hands it over.
 void fetchWideFont();
 // The density of the pictures the page fetched (1 or 2: it fetches the 1x pictures that
 // have a 2x twin, or those twins), or 0 when the page does not say (the whole pack).

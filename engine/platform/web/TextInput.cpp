@@ -37,18 +37,18 @@ bool isActive() { return g_active; }
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void plumtally_typed(const char* text) {
+EMSCRIPTEN_KEEPALIVE void engine_typed(const char* text) {
     eng::EventDispatcher* disp = eng::Director::getInstance()->getEventDispatcher();
     if (text && eng::textinput::inputOpen() && disp->onTextInput) disp->onTextInput(text);
 }
 
-EMSCRIPTEN_KEEPALIVE void plumtally_composing(const char* text) {
+EMSCRIPTEN_KEEPALIVE void engine_composing(const char* text) {
     eng::EventDispatcher* disp = eng::Director::getInstance()->getEventDispatcher();
     if (text && eng::textinput::inputOpen() && disp->onTextEditing) disp->onTextEditing(text);
 }
 
 // 1: Backspace, 2: Return, as pressed in the page's input box.
-EMSCRIPTEN_KEEPALIVE void plumtally_edit_key(int which) {
+EMSCRIPTEN_KEEPALIVE void engine_edit_key(int which) {
     if (!eng::textinput::inputOpen()) return;
     eng::EventDispatcher* disp = eng::Director::getInstance()->getEventDispatcher();
     const eng::KeyCode key = which == 1 ? eng::KeyCode::KEY_BACKSPACE : eng::KeyCode::KEY_RETURN;

@@ -35,7 +35,8 @@
     });
   }
 
-  const page = globalThis.PlumTally = {
+  // The engine calls the page through globalThis.enginePage; the tests read it as PlumTally.
+  const page = globalThis.PlumTally = globalThis.enginePage = {
     frames: [],
     packs,
     pictureDensity,
@@ -75,7 +76,7 @@
       }).then(bytes => {
         FS.mkdirTree("/wide");
         FS.writeFile("/wide/wide.ttf", new Uint8Array(bytes));
-        Module.ccall("plumtally_wide_font_ready", null, ["string"], ["/wide/wide.ttf"]);
+        Module.ccall("engine_wide_font_ready", null, ["string"], ["/wide/wide.ttf"]);
       }).catch(e => console.error("plumtally: no wide font:", e.message));
     },
     stopTyping() {
@@ -93,22 +94,22 @@
   const typing = $("typing");
   let composing = false;
   typing.addEventListener("compositionstart", () => { composing = true; });
-  typing.addEventListener("compositionupdate", e => Module.ccall("plumtally_composing", null, ["string"], [e.data || ""]));
+  typing.addEventListener("compositionupdate", e => Module.ccall("engine_composing", null, ["string"], [e.data || ""]));
   typing.addEventListener("compositionend", e => {
     composing = false;
-    Module.ccall("plumtally_composing", null, ["string"], [""]);
-    if (e.data) Module.ccall("plumtally_typed", null, ["string"], [e.data]);
+    Module.ccall("engine_composing", null, ["string"], [""]);
+    if (e.data) Module.ccall("engine_typed", null, ["string"], [e.data]);
     typing.value = "";
   });
   typing.addEventListener("input", () => {
     if (composing || !typing.value) return;
-    Module.ccall("plumtally_typed", null, ["string"], [typing.value]);
+    Module.ccall("engine_typed", null, ["string"], [typing.value]);
     typing.value = "";
   });
   typing.addEventListener("keydown", e => {
     if (composing) return;
-    if (e.key === "Backspace") { Module.ccall("plumtally_edit_key", null, ["number"], [1]); e.preventDefault(); }
-    if (e.key === "Enter") { Module.ccall("plumtally_edit_key", null, ["number"], [2]); e.preventDefault(); }
+    if (e.key === "Backspace") { Module.ccall("engine_edit_key", null, ["number"], [1]); e.preventDefault(); }
+    if (e.key === "Enter") { Module.ccall("engine_edit_key", null, ["number"], [2]); e.preventDefault(); }
   });
 
   // ---- the pack's download bar --------------------------------------------------------------

@@ -183,7 +183,7 @@ for (const density of [1, 2]) {
               engineLines.join("\n"));
     // Each density's download set is a whole pack to the program's own check.
     assert.ok(!engineLines.some(l => /asset pack .* lacks/.test(l)), engineLines.join("\n"));
-    const picture = name => page.evaluate(n => Module.ccall("plumtally_picture_file", "string", ["string"], [n]), name);
+    const picture = name => page.evaluate(n => Module.ccall("engine_picture_file", "string", ["string"], [n]), name);
     assert.strictEqual(await picture("answer_right.png"), dense ? "/pack/2x/answer_right.png" : "/pack/answer_right.png");
     assert.strictEqual(await picture("icon_64.png"), "/pack/icon_64.png");  // no 2x twin: in pack.data for both
     await page.waitForTimeout(3500);
