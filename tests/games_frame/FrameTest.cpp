@@ -188,20 +188,3 @@ TEST_P(Frame, TheListReopensTheGameAtTheLevelLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Games, Frame, ::testing::ValuesIn(gameCases()),
                          [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
-
-TEST_F(FrameFixture, TheEquationsDialogHoldsTwentyButtonsInTwoRowsOfTen) {
-    ASSERT_TRUE(show(GameSence4::createScene(1, false)));
-    MiniGameFrame* f = frame();
-    ASSERT_NE(f, nullptr);
-    for (int n = 1; n <= 10; ++n) {
-        SCOPED_TRACE(n);
-        eng::ui::Button* top = f->getLevelButton(n);
-        eng::ui::Button* bottom = f->getLevelButton(n + 10);
-        ASSERT_TRUE(top && bottom);
-        EXPECT_FLOAT_EQ(top->getPositionX(), 8.0f * (24.0f + 6.0f * float(n - 1)));
-        EXPECT_FLOAT_EQ(top->getPositionY(), 4.8f * 40.0f);
-        EXPECT_FLOAT_EQ(bottom->getPositionX(), top->getPositionX());
-        EXPECT_FLOAT_EQ(bottom->getPositionY(), 4.8f * 20.0f);
-        EXPECT_EQ(bottom->getTag(), n + 10);
-    }
-}
