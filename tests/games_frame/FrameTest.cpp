@@ -1,9 +1,14 @@
 // The frame every levelled game shares, run against each game of the table: level
 // advance and the result dialog, retry, the level-select dialog, Back, the stored level.
+// The rows come from the games' folders (src/games/<game>/tests/FrameRow.cpp); the
+// catalogue is read to make sure no frame game is left out of the table.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "FrameTestSupport.h"
 #include "app/GameUtil.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/GateSence.h"
 
 class Frame : public FrameFixture, public ::testing::WithParamInterface<GameCase> {
@@ -188,3 +193,31 @@ TEST_P(Frame, TheListReopensTheGameAtTheLevelLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Games, Frame, ::testing::ValuesIn(gameCases()),
                          [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+
+// Every entry of the game list whose screen plays the frame's levels (a frame with more
+// than one level, so with the level-select dialog) is in the table above, or its folder
+// names the tests of its own that play its levels instead. A frame game added without
+// either would leave the frame's rules untested for it.
+TEST_F(FrameFixture, EveryFrameGameOfTheCatalogueHasARow) {
+    const auto entries = Catalogue::entries();
+    int frameGames = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].game);
+        eng::Scene* scene = Catalogue::open(int(i));
+        if (!scene) continue;
+        ASSERT_TRUE(show(scene));
+        MiniGameFrame* f = frame();
+        if (!f || !f->getFrameConfig() || f->getLevelCount() < 2) continue;
+        ++frameGames;
+        const int gameNo = f->getFrameConfig()->gameNo;
+        int rows = 0, without = 0;
+        for (const GameCase& c : gameCases()) rows += c.gameNo == gameNo;
+        for (const FrameGameWithoutRow& g : framesWithoutRow()) without += g.gameNo == gameNo;
+        EXPECT_EQ(rows + without, 1) << eng::classNameOf(f) << " (level key game" << gameNo
+                                     << ") plays the frame: give it one row in its folder's tests/FrameRow.cpp";
+    }
+    EXPECT_GT(frameGames, 0) << "no entry of the catalogue opened a frame game";
+    // A row of a game the catalogue does not open as a frame game runs the frame tests
+    // against a screen no child reaches.
+    EXPECT_EQ(int(gameCases().size() + framesWithoutRow().size()), frameGames);
+}
