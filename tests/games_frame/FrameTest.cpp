@@ -4,6 +4,7 @@
 // catalogue is read to make sure no frame game is left out of the table.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "FrameTestSupport.h"
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Games, Frame, ::testing::ValuesIn(gameCases()),
 // either would leave the frame's rules untested for it.
 TEST_F(FrameFixture, EveryFrameGameOfTheCatalogueHasARow) {
     const auto entries = Catalogue::entries();
-    int frameGames = 0;
+    std::set<int> frameGames;
     for (size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(entries[i].game);
         eng::Scene* scene = Catalogue::open(int(i));
@@ -208,16 +209,18 @@ TEST_F(FrameFixture, EveryFrameGameOfTheCatalogueHasARow) {
         ASSERT_TRUE(show(scene));
         MiniGameFrame* f = frame();
         if (!f || !f->getFrameConfig() || f->getLevelCount() < 2) continue;
-        ++frameGames;
         const int gameNo = f->getFrameConfig()->gameNo;
+        frameGames.insert(gameNo);
         int rows = 0, without = 0;
         for (const GameCase& c : gameCases()) rows += c.gameNo == gameNo;
         for (const FrameGameWithoutRow& g : framesWithoutRow()) without += g.gameNo == gameNo;
         EXPECT_EQ(rows + without, 1) << eng::classNameOf(f) << " (level key game" << gameNo
                                      << ") plays the frame: give it one row in its folder's tests/FrameRow.cpp";
     }
-    EXPECT_GT(frameGames, 0) << "no entry of the catalogue opened a frame game";
-    // A row of a game the catalogue does not open as a frame game runs the frame tests
-    // against a screen no child reaches.
-    EXPECT_EQ(int(gameCases().size() + framesWithoutRow().size()), frameGames);
+    EXPECT_FALSE(frameGames.empty()) << "no entry of the catalogue opened a frame game";
+    // A row of a game the list does not open runs the frame tests on a screen no child reaches.
+    for (const GameCase& c : gameCases())
+        EXPECT_TRUE(frameGames.count(c.gameNo)) << c.name << " is the row of no frame game of the catalogue";
+    for (const FrameGameWithoutRow& g : framesWithoutRow())
+        EXPECT_TRUE(frameGames.count(g.gameNo)) << "game" << g.gameNo << " is no frame game of the catalogue";
 }
