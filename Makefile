@@ -50,11 +50,12 @@ deb: setup
 bench: setup build assets
 	@bash tools/run_benchmarks.sh $(BUILD)
 
-# After an intended change of look, rewrites the stored picture (tests/screens/reference)
-# of each screen that no longer matches it; the others keep their bytes. Commit the
-# changed pictures with the change (docs/screen-looks.md).
+# After an intended change of look, rewrites the stored picture of each screen that no
+# longer matches it, in the folder its row names (tests/screens/reference for the shared
+# screens, src/games/<game>/tests/looks for a game's), 1x and 2x; the others keep their
+# bytes. Commit the changed pictures with the change (docs/screen-looks.md).
 update-screenshots: setup build assets
-	PLUMTALLY_UPDATE_SCREENSHOTS=1 ctest --test-dir $(BUILD) -R '^EveryScreen/ScreenLooks\.' -j $(JOBS) --output-on-failure
+	PLUMTALLY_UPDATE_SCREENSHOTS=1 ctest --test-dir $(BUILD) -R '^(EveryScreen/ScreenLooks|DenseScreens/DenseLooks)\.' -j $(JOBS) --output-on-failure
 
 # Address + undefined-behaviour sanitizers over the whole suite. Leaks inside system
 # libraries are suppressed by tools/sanitizers/lsan.supp; any undefined behaviour fails

@@ -8,6 +8,7 @@
 
 #include "app/Children.h"
 #include "app/LevelProgress.h"
+#include "games/game1/GameSence1.h"
 #include "menu/ChildChooser.h"
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"

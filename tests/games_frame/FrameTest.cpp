@@ -1,9 +1,15 @@
 // The frame every levelled game shares, run against each game of the table: level
 // advance and the result dialog, retry, the level-select dialog, Back, the stored level.
+// The rows come from the games' folders (src/games/<game>/tests/FrameRow.cpp); the
+// catalogue is read to make sure no frame game is left out of the table.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 #include "FrameTestSupport.h"
 #include "app/GameUtil.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/GateSence.h"
 
 class Frame : public FrameFixture, public ::testing::WithParamInterface<GameCase> {
@@ -189,19 +195,32 @@ TEST_P(Frame, TheListReopensTheGameAtTheLevelLeft) {
 INSTANTIATE_TEST_SUITE_P(Games, Frame, ::testing::ValuesIn(gameCases()),
                          [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
 
-TEST_F(FrameFixture, TheEquationsDialogHoldsTwentyButtonsInTwoRowsOfTen) {
-    ASSERT_TRUE(show(GameSence4::createScene(1, false)));
-    MiniGameFrame* f = frame();
-    ASSERT_NE(f, nullptr);
-    for (int n = 1; n <= 10; ++n) {
-        SCOPED_TRACE(n);
-        eng::ui::Button* top = f->getLevelButton(n);
-        eng::ui::Button* bottom = f->getLevelButton(n + 10);
-        ASSERT_TRUE(top && bottom);
-        EXPECT_FLOAT_EQ(top->getPositionX(), 8.0f * (24.0f + 6.0f * float(n - 1)));
-        EXPECT_FLOAT_EQ(top->getPositionY(), 4.8f * 40.0f);
-        EXPECT_FLOAT_EQ(bottom->getPositionX(), top->getPositionX());
-        EXPECT_FLOAT_EQ(bottom->getPositionY(), 4.8f * 20.0f);
-        EXPECT_EQ(bottom->getTag(), n + 10);
+// Every entry of the game list whose screen plays the frame's levels (a frame with more
+// than one level, so with the level-select dialog) is in the table above, or its folder
+// names the tests of its own that play its levels instead. A frame game added without
+// either would leave the frame's rules untested for it.
+TEST_F(FrameFixture, EveryFrameGameOfTheCatalogueHasARow) {
+    const auto entries = Catalogue::entries();
+    std::set<int> frameGames;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].game);
+        eng::Scene* scene = Catalogue::open(int(i));
+        if (!scene) continue;
+        ASSERT_TRUE(show(scene));
+        MiniGameFrame* f = frame();
+        if (!f || !f->getFrameConfig() || f->getLevelCount() < 2) continue;
+        const int gameNo = f->getFrameConfig()->gameNo;
+        frameGames.insert(gameNo);
+        int rows = 0, without = 0;
+        for (const GameCase& c : gameCases()) rows += c.gameNo == gameNo;
+        for (const FrameGameWithoutRow& g : framesWithoutRow()) without += g.gameNo == gameNo;
+        EXPECT_EQ(rows + without, 1) << eng::classNameOf(f) << " (level key game" << gameNo
+                                     << ") plays the frame: give it one row in its folder's tests/FrameRow.cpp";
     }
+    EXPECT_FALSE(frameGames.empty()) << "no entry of the catalogue opened a frame game";
+    // A row of a game the list does not open runs the frame tests on a screen no child reaches.
+    for (const GameCase& c : gameCases())
+        EXPECT_TRUE(frameGames.count(c.gameNo)) << c.name << " is the row of no frame game of the catalogue";
+    for (const FrameGameWithoutRow& g : framesWithoutRow())
+        EXPECT_TRUE(frameGames.count(g.gameNo)) << "game" << g.gameNo << " is no frame game of the catalogue";
 }

@@ -1,6 +1,7 @@
 // Shared helpers of the mini-game tests: opening a game at a level, waiting for scene
 // changes to settle, tapping nodes where a child would, and playing a level to its win.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -8,10 +9,6 @@
 
 #include "games/frame/MiniGameFrame.h"
 #include "engine/Engine.h"
-#include "games/game1/GameSence1.h"
-#include "games/game2/GameSence2.h"
-#include "games/game4/GameSence4.h"
-#include "games/game5/GameSence5.h"
 #include "tests/support/AppFixture.h"
 #include "writing/GameSence10.h"
 #include "writing/GameSence10Write.h"
@@ -26,6 +23,20 @@ inline std::vector<std::string> logged(const std::vector<eng::LoggedEvent>& log,
 }
 
 class FrameFixture : public AppFixture {
+public:
+    // What a game's player (its row's `win`) may use: the driver and the play taps.
+    using AppFixture::driver;
+
+    // A play tap; with the result dialog up, taps that would land on its buttons are left
+    // out, so that replaying a level probes the play taps alone.
+    void tapPlay(const eng::Node* node) {
+        MiniGameFrame* f = frame();
+        const eng::Vec2 p = driver().worldCenterOf(node);
+        if (f && f->isResultShown() && (SenceBase::hit(f->getMainButton(), p) || SenceBase::hit(f->getRetryButton(), p)))
+            return;
+        tapNode(node);
+    }
+
 protected:
     void SetUp() override { startToMenu(); }
 
@@ -48,16 +59,6 @@ protected:
         driver().tapAt(driver().worldCenterOf(node));
     }
 
-    // A play tap; with the result dialog up, taps that would land on its buttons are left
-    // out, so that replaying a level probes the play taps alone.
-    void tapPlay(const eng::Node* node) {
-        MiniGameFrame* f = frame();
-        const eng::Vec2 p = driver().worldCenterOf(node);
-        if (f && f->isResultShown() && (SenceBase::hit(f->getMainButton(), p) || SenceBase::hit(f->getRetryButton(), p)))
-            return;
-        tapNode(node);
-    }
-
     // One digit traced on the writing pad and saved, as a child does it: an exercise
     // with its first picture.
     void traceOneDigit() {
@@ -78,9 +79,6 @@ protected:
     // would, and returns once the winning animation has been started. The player is the
     // game's row of gameCases(), found by the running frame's level key.
     void winLevel();
-
-private:
-    friend struct FramePlayers;
 };
 
 #define REQUIRE_ART()                                                          \
@@ -103,49 +101,40 @@ struct GameCase {
 
 inline void PrintTo(const GameCase& game, std::ostream* os) { *os << game.name; }
 
-// The players: taps only, through the fixture's tapPlay.
-struct FramePlayers {
-    static void fruit(FrameFixture& t, MiniGameFrame* f) {
-        auto* g = static_cast<GameSence1*>(f);
-        for (eng::Sprite* b : g->getAllNumberButtons())
-            if (b->getTag() == g->getRightAnswer()) t.tapPlay(b);
-    }
-    static void vegetables(FrameFixture& t, MiniGameFrame* f) {
-        auto* g = static_cast<GameSence2*>(f);
-        t.driver().runUntil([g] { return g->isTouchReady(); }, 5.0);
-        int left = g->getWantedQuantity();
-        const std::vector<eng::Sprite*> stall = g->getStall();
-        for (eng::Sprite* v : stall)
-            if (left > 0 && v->getTag() == g->getWantedType()) {
-                t.tapPlay(v);
-                --left;
-            }
-    }
-    static void equations(FrameFixture& t, MiniGameFrame* f) {
-        auto* g = static_cast<GameSence4*>(f);
-        for (eng::Sprite* b : g->getAnswerButtons())
-            if (b->getTag() == g->getResult()) t.tapPlay(b);
-    }
-    static void cards(FrameFixture& t, MiniGameFrame* f) {
-        auto* g = static_cast<GameSence5*>(f);
-        const std::vector<eng::Sprite*> cards = g->getCards();
-        for (int value = 1; value <= g->getCardCount() / 2; ++value) {
-            for (eng::Sprite* c : cards)
-                if (c->getTag() == value) t.tapPlay(c);
-            // Turn (0.3 s), look (1.2 s), then the pair is gone.
-            t.driver().runUntil([g] { return g->getOpenCount() == 0; }, 3.0);
-        }
-    }
+// The table of frame games. Each game's row lives in its own folder, in
+// src/games/<game>/tests/FrameRow.cpp, which every test program links:
+//
+//   const FrameRow kRow({"FruitCounting", 1, 9, &GameSence1::createScene, "bgmusic_game1.mp3", 3.0, true, &fruit});
+//
+// so a new frame game joins the frame tests (and winLevel()) with a file of its own.
+inline std::vector<GameCase>& frameRowTable() {
+    static std::vector<GameCase> rows;
+    return rows;
+}
+
+// A game that plays the frame's levels but is won by drags, held buttons or timing rather
+// than by taps has no row; its FrameRow.cpp says so instead, naming the tests of its own
+// that play its levels through to the result. Every other frame game of the catalogue
+// must have a row (FrameFixture.EveryFrameGameOfTheCatalogueHasARow).
+struct FrameGameWithoutRow {
+    int gameNo;
+    const char* playedBy;  // its own tests that win its levels
+};
+inline std::vector<FrameGameWithoutRow>& framesWithoutRow() {
+    static std::vector<FrameGameWithoutRow> games;
+    return games;
+}
+
+struct FrameRow {
+    explicit FrameRow(const GameCase& row) { frameRowTable().push_back(row); }
+    explicit FrameRow(const FrameGameWithoutRow& game) { framesWithoutRow().push_back(game); }
 };
 
-inline const std::vector<GameCase>& gameCases() {
-    static const std::vector<GameCase> cases = {
-        {"FruitCounting", 1, 9, &GameSence1::createScene, "bgmusic_game1.mp3", 3.0, true, &FramePlayers::fruit},
-        {"VegetableBasket", 2, 6, &GameSence2::createScene, "bgmusic_game2.mp3", 3.5, true, &FramePlayers::vegetables},
-        {"EquationAnswers", 4, 20, &GameSence4::createScene, "bgmusic_game4.mp3", 1.5, false, &FramePlayers::equations},
-        {"MemoryCards", 5, 3, &GameSence5::createScene, "bgmusic_game5.mp3", 2.0, false, &FramePlayers::cards},
-    };
-    return cases;
+// The rows in level-key order, whichever order the programs' files registered them in.
+inline std::vector<GameCase> gameCases() {
+    std::vector<GameCase> rows = frameRowTable();
+    std::sort(rows.begin(), rows.end(), [](const GameCase& a, const GameCase& b) { return a.gameNo < b.gameNo; });
+    return rows;
 }
 
 inline void FrameFixture::winLevel() {
@@ -154,5 +143,5 @@ inline void FrameFixture::winLevel() {
     ASSERT_NE(f->getFrameConfig(), nullptr);
     for (const GameCase& c : gameCases())
         if (c.gameNo == f->getFrameConfig()->gameNo) return c.win(*this, f);
-    FAIL() << "no row in gameCases() for " << eng::classNameOf(f);
+    FAIL() << "no frame row (its game's tests/FrameRow.cpp) for " << eng::classNameOf(f);
 }

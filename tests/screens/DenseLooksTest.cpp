@@ -4,19 +4,21 @@
 // the 1x picture of the same screen stretched to that size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "EdgeSharpness.h"
+#include "Looks.h"
 #include "ReferenceCheck.h"
 #include "ScreenImage.h"
 #include "app/AppDelegate.h"
-#include "app/Routes.h"
 #include "catalogue/GateSence.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
@@ -26,7 +28,6 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/Driver.h"
 #include "engine/ui/Widget.h"
-#include "games/game1/GameSence1.h"
 #include "report/ParentReportSence.h"
 
 namespace fs = std::filesystem;
@@ -42,18 +43,10 @@ constexpr int kChangedPixelBudget = 160;
 // pictures stretched and only the labels sharp, 1.3 to 2.7.
 constexpr double kSharperBy = 2.3;
 
-struct DenseLook {
-    const char* name;
-    std::function<eng::Scene*()> scene;  // null: the menu
-};
-
-void PrintTo(const DenseLook& look, std::ostream* os) { *os << look.name; }
-
+// The shared screens; the games' rows are in their own folders (Looks.h).
 const DenseLook kDenseLooks[] = {
     {"menu", nullptr},
     {"gamelist", [] { return GateSence::createScene(1); }},
-    {"game1_fruit", [] { return GameSence1::createScene(1, true); }},
-    {"game410_play", [] { return Routes::game410(1); }},
     {"parent_report", [] { return ParentReportSence::createScene(); }},
 };
 
@@ -109,8 +102,8 @@ void collectCoarse(eng::Node* node, std::vector<std::string>& out) {
     for (eng::Node* child : node->getChildren()) collectCoarse(child, out);
 }
 
-fs::path referencePath(const std::string& name) {
-    return fs::path(PLUMTALLY_SOURCE_DIR) / "tests" / "screens" / "reference" / "2x" / (name + ".png");
+fs::path referencePath(const DenseLook& look) {
+    return fs::path(PLUMTALLY_SOURCE_DIR) / look.folder / "2x" / (std::string(look.name) + ".png");
 }
 
 class DenseLooks : public ::testing::TestWithParam<DenseLook> {};
@@ -130,7 +123,7 @@ TEST_P(DenseLooks, MatchesItsReferenceWithEveryPictureAtTwoPixelsAPoint) {
     collectCoarse(run.driver().runningScene(), coarse);
     for (const std::string& name : coarse) ADD_FAILURE() << look.name << ": " << name << " is drawn from its 1x pixels";
 
-    const std::string problem = checkAgainstReference(now, referencePath(look.name).string(), kChannelTolerance,
+    const std::string problem = checkAgainstReference(now, referencePath(look).string(), kChannelTolerance,
                                                       kChangedPixelBudget, std::string("2x_") + look.name);
     if (!problem.empty()) ADD_FAILURE() << problem;
 }
@@ -158,7 +151,19 @@ TEST_P(DenseLooks, EdgesAreSharperThanThe1xPictureStretched) {
     EXPECT_GT(sharp, soft * kSharperBy) << look.name << ": the 2x picture is hardly sharper than the 1x one stretched";
 }
 
-INSTANTIATE_TEST_SUITE_P(DenseScreens, DenseLooks, ::testing::ValuesIn(kDenseLooks),
+INSTANTIATE_TEST_SUITE_P(DenseScreens, DenseLooks, ::testing::ValuesIn(allDenseLooks()),
                          [](const ::testing::TestParamInfo<DenseLook>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+const std::vector<DenseLook>& allDenseLooks() {
+    static const std::vector<DenseLook> rows = [] {
+        std::vector<DenseLook> out(std::begin(kDenseLooks), std::end(kDenseLooks));
+        std::vector<DenseLook> games = gameDenseLookRows();
+        std::sort(games.begin(), games.end(),
+                  [](const DenseLook& a, const DenseLook& b) { return std::string(a.name) < std::string(b.name); });
+        out.insert(out.end(), games.begin(), games.end());
+        return out;
+    }();
+    return rows;
+}

@@ -14,29 +14,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Looks.h"
 #include "ReferenceCheck.h"
 #include "app/Children.h"
 #include "report/ChildrenPanel.h"
 #include "ScreenImage.h"
-#include "app/Routes.h"
 #include "catalogue/GateSence.h"
-#include "games/game1/GameSence1.h"
-#include "games/game2/GameSence2.h"
-#include "games/game3/GameSence3.h"
-#include "games/game302/GameSence302.h"
-#include "games/game4/GameSence4.h"
-#include "games/game410/GameSence410.h"
-#include "games/game5/GameSence5.h"
-#include "games/game552/GameSence552.h"
-#include "games/game6/GameSence6.h"
-#include "games/game663/Game663GameSence.h"
-#include "games/game7/GameSence7.h"
-#include "games/game8/GameSence8.h"
-#include "games/game9/GameSence9.h"
 #include "menu/ConsentDialogs.h"
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"
@@ -52,11 +41,29 @@
 #include "report/ParentReportSence.h"
 #include "tests/support/AppFixture.h"
 #include "writing/GameSence10.h"
-#include "writing/GameSence10Record.h"
-#include "writing/GameSence10RecordDetail.h"
 #include "writing/GameSence10Write.h"
 
 namespace fs = std::filesystem;
+
+// One exercise traced and saved, so the records screens have something to list.
+void ScreenLooks::saveOneExercise() {
+    ASSERT_TRUE(show(GameSence10::createScene()));
+    ASSERT_TRUE(show(GameSence10Write::createScene()));
+    auto* w = layer<GameSence10Write>();
+    ASSERT_NE(w, nullptr);
+    const eng::Rect box = w->getWritingPad()->getBoundingBox();
+    auto at = [&](float fx, float fy) {
+        return eng::Vec2(box.origin.x + box.size.width * fx, box.origin.y + box.size.height * fy);
+    };
+    driver().touchDown(at(0.3f, 0.3f));
+    for (float f = 0.3f; f <= 0.7f; f += 0.05f) {
+        driver().touchMove(at(f, 1.0f - f));
+        driver().frame();
+    }
+    driver().touchUp(at(0.7f, 0.3f));
+    driver().tapAt(driver().worldCenterOf(w->getSaveButton()));
+    driver().advance(2.0);
+}
 
 namespace {
 
@@ -67,51 +74,8 @@ namespace {
 constexpr int kChannelTolerance = 24;
 constexpr int kChangedPixelBudget = 40;
 
-class ScreenLooks;
-
-struct Look {
-    const char* name;
-    // Brings the screen up from the menu and lets its entry animations settle.
-    std::function<void(ScreenLooks&)> open;
-};
-
-class ScreenLooks : public AppFixture, public ::testing::WithParamInterface<Look> {
-public:
-    using AppFixture::driver;
-    using AppFixture::layer;
-    using AppFixture::runUntilScreen;
-    using AppFixture::show;
-    using AppFixture::restartApp;
-    void showFor(eng::Scene* scene, double settleSeconds = 2.0) {
-        ASSERT_TRUE(show(scene));
-        driver().advance(settleSeconds);
-    }
-    // One exercise traced and saved, so the records screens have something to list.
-    void saveOneExercise() {
-        ASSERT_TRUE(show(GameSence10::createScene()));
-        ASSERT_TRUE(show(GameSence10Write::createScene()));
-        auto* w = layer<GameSence10Write>();
-        ASSERT_NE(w, nullptr);
-        const eng::Rect box = w->getWritingPad()->getBoundingBox();
-        auto at = [&](float fx, float fy) {
-            return eng::Vec2(box.origin.x + box.size.width * fx, box.origin.y + box.size.height * fy);
-        };
-        driver().touchDown(at(0.3f, 0.3f));
-        for (float f = 0.3f; f <= 0.7f; f += 0.05f) {
-            driver().touchMove(at(f, 1.0f - f));
-            driver().frame();
-        }
-        driver().touchUp(at(0.7f, 0.3f));
-        driver().tapAt(driver().worldCenterOf(w->getSaveButton()));
-        driver().advance(2.0);
-    }
-};
-
-// Test names carry the screen's name; this keeps gtest from printing the row's bytes.
-void PrintTo(const Look& look, std::ostream* os) { *os << look.name; }
-
-fs::path referencePath(const std::string& name) {
-    return fs::path(PLUMTALLY_SOURCE_DIR) / "tests" / "screens" / "reference" / (name + ".png");
+fs::path referencePath(const Look& look) {
+    return fs::path(PLUMTALLY_SOURCE_DIR) / look.folder / (std::string(look.name) + ".png");
 }
 
 TEST_P(ScreenLooks, MatchesItsReference) {
@@ -128,7 +92,7 @@ TEST_P(ScreenLooks, MatchesItsReference) {
     if (now.isBlank()) GTEST_SKIP() << "asset pack not built (make assets)";
 
     const std::string problem =
-        checkAgainstReference(now, referencePath(look.name).string(), kChannelTolerance, kChangedPixelBudget, look.name);
+        checkAgainstReference(now, referencePath(look).string(), kChannelTolerance, kChangedPixelBudget, look.name);
     if (!problem.empty()) ADD_FAILURE() << problem;
 }
 
@@ -142,6 +106,7 @@ std::function<void(ScreenLooks&)> overMenu(void (*open)(MenuSence&)) {
     };
 }
 
+// The shared screens; each game's rows are in its own folder (Looks.h).
 const Look kLooks[] = {
     {"consent",
      [](ScreenLooks& t) {
@@ -199,76 +164,6 @@ const Look kLooks[] = {
          t.driver().advance(0.5);
      }},
     {"gamelist", [](ScreenLooks& t) { t.showFor(GateSence::createScene(1)); }},
-    {"game1_fruit", [](ScreenLooks& t) { t.showFor(GameSence1::createScene(1, true)); }},
-    {"game2_vegetables", [](ScreenLooks& t) { t.showFor(GameSence2::createScene(1, true)); }},
-    {"game3_bubbles", [](ScreenLooks& t) { t.showFor(GameSence3::createScene(1)); }},
-    {"game4_equations", [](ScreenLooks& t) { t.showFor(GameSence4::createScene(1, true)); }},
-    {"game5_cards", [](ScreenLooks& t) { t.showFor(GameSence5::createScene(1, true)); }},
-    {"game6_rings", [](ScreenLooks& t) { t.showFor(GameSence6::createScene(1, true)); }},
-    {"game7_maze", [](ScreenLooks& t) { t.showFor(GameSence7::createScene(1, true)); }},
-    {"game8_hamsters", [](ScreenLooks& t) { t.showFor(GameSence8::createScene(1, true)); }},
-    {"game9_keyboard", [](ScreenLooks& t) { t.showFor(GameSence9::createScene(1, true)); }},
-    {"game302_levels",
-     [](ScreenLooks& t) {
-         eng::UserDefault::getInstance()->setIntegerForKey("finishGateId_game302", 2);
-         t.showFor(Routes::game302Levels(1, true));
-     }},
-    {"game663_levels",
-     [](ScreenLooks& t) {
-         eng::UserDefault::getInstance()->setIntegerForKey("finishGateId_game663", 3);
-         t.showFor(Routes::game663Levels(1, true));
-     }},
-    {"game552_levels", [](ScreenLooks& t) { t.showFor(Routes::game552Levels(1, true)); }},
-    {"game580_levels", [](ScreenLooks& t) { t.showFor(Routes::game580Levels(1, true)); }},
-    // Balloons in the air, the aim turned up by two steps.
-    {"game302_archery",
-     [](ScreenLooks& t) {
-         t.showFor(Routes::game302(1), 7.0);
-         auto* game = dynamic_cast<GameSence302*>(t.driver().runningLayer());
-         ASSERT_NE(game, nullptr);
-         for (int i = 0; i < 2; ++i) {
-             t.driver().tapAt(t.driver().worldCenterOf(game->getUpButton()));
-             t.driver().advance(0.2);
-         }
-     }},
-    // The time ran out: the result over the game.
-    {"game302_result", [](ScreenLooks& t) { t.showFor(Routes::game302(1), 201.0); }},
-    {"game663_whack", [](ScreenLooks& t) { t.showFor(Routes::game663(1), 3.0); }},
-    // A hamster with the wrong number hit: the result.
-    {"game663_result",
-     [](ScreenLooks& t) {
-         t.showFor(Routes::game663(1), 0.0);
-         auto* game = dynamic_cast<Game663GameSence*>(t.driver().runningLayer());
-         ASSERT_NE(game, nullptr);
-         eng::Sprite* wrong = nullptr;
-         t.driver().runUntil(
-             [&] {
-                 for (eng::Sprite* h : game->getHamsters())
-                     if (h->isVisible() && h->getTag() == 2) wrong = h;
-                 return wrong != nullptr;
-             },
-             30);
-         ASSERT_NE(wrong, nullptr);
-         t.driver().advance(0.3);
-         t.driver().tapAt(t.driver().worldCenterOf(wrong));
-         t.driver().advance(1.5);
-     }},
-    {"writing_hub", [](ScreenLooks& t) { t.showFor(GameSence10::createScene()); }},
-    {"writing",
-     [](ScreenLooks& t) {
-         t.saveOneExercise();
-         t.driver().advance(1.0);
-     }},
-    {"records",
-     [](ScreenLooks& t) {
-         t.saveOneExercise();
-         t.showFor(GameSence10Record::createScene());
-     }},
-    {"record_detail",
-     [](ScreenLooks& t) {
-         t.saveOneExercise();
-         t.showFor(GameSence10RecordDetail::createScene(1));
-     }},
     {"personal", [](ScreenLooks& t) { t.showFor(MySence::createScene()); }},
     {"comment_form", [](ScreenLooks& t) { t.showFor(CommentSence::createScene()); }},
     {"complaint_form", [](ScreenLooks& t) { t.showFor(JubaoSence::createScene()); }},
@@ -295,43 +190,6 @@ const Look kLooks[] = {
          t.driver().tapAt(t.driver().worldCenterOf(screen->getCommitButton()));
          t.driver().advance(1.0);
          ASSERT_TRUE(screen->getDialog()->isVisible());
-     }},
-    {"game580_board", [](ScreenLooks& t) { t.showFor(Routes::game580Board(1)); }},
-    {"game580_quiz", [](ScreenLooks& t) { t.showFor(Routes::game580Quiz(2, true)); }},
-    {"game580_sums", [](ScreenLooks& t) { t.showFor(Routes::game580SumList(3, 20)); }},
-    {"game580_story", [](ScreenLooks& t) { t.showFor(Routes::game580Story(3, 45), 9.5); }},
-    {"game580_smallest_first", [](ScreenLooks& t) { t.showFor(Routes::game580SmallestFirst(4)); }},
-    {"game580_largest_first", [](ScreenLooks& t) { t.showFor(Routes::game580LargestFirst(4)); }},
-    {"game580_tapping", [](ScreenLooks& t) { t.showFor(Routes::game580Tapping(5)); }},
-    {"game580_judging", [](ScreenLooks& t) { t.showFor(Routes::game580Judging(6)); }},
-    {"vocabulary", [](ScreenLooks& t) { t.showFor(Routes::vocabulary(5, false)); }},
-    {"game552_shadows", [](ScreenLooks& t) { t.showFor(Routes::game552(7)); }},
-    {"game552_solved",
-     [](ScreenLooks& t) {
-         t.showFor(Routes::game552(7), 0.5);
-         auto* game = dynamic_cast<GameSence552*>(t.driver().runningLayer());
-         ASSERT_NE(game, nullptr);
-         for (int p = 1; p <= 4; ++p)
-             if (game->getSilhouette(p)->getTag() == 7) {
-                 const eng::Vec2 from = game->getPicture()->getPosition(), to = game->getSilhouette(p)->getPosition();
-                 t.driver().touchDown(from);
-                 t.driver().touchMove(to);
-                 t.driver().touchUp(to);
-             }
-         t.driver().advance(4.0);
-     }},
-    {"game410_levels", [](ScreenLooks& t) { t.showFor(Routes::game410Levels(5)); }},
-    {"game410_play", [](ScreenLooks& t) { t.showFor(Routes::game410(1)); }},
-    {"game410_card",
-     [](ScreenLooks& t) {
-         // Level 2's first fruit lies on the ground ahead of the boy.
-         t.showFor(Routes::game410(2), 0.5);
-         auto* game = dynamic_cast<GameSence410*>(t.driver().runningLayer());
-         ASSERT_NE(game, nullptr);
-         t.driver().touchDown(game->onScreen(game->getRightButton()));
-         t.driver().runUntil([&] { return game->isCardOpen(); }, 6);
-         t.driver().touchUp(t.driver().percentToPoint(50, 90));
-         t.driver().advance(1.0);
      }},
 };
 
@@ -600,7 +458,45 @@ TEST_P(ScreenLooks, TextStandsOutFromTheArtUnderIt) {
     unsetenv("PLUMTALLY_LANG");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLooks, ::testing::ValuesIn(kLooks),
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLooks, ::testing::ValuesIn(allLooks()),
                          [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
 
+// Every picture in a folder of references is the reference of a row of that folder. A
+// picture left behind when its row moved to a game's folder or was renamed is read by
+// nothing, and `make update-screenshots` writes a new one beside the row without a word.
+TEST(ScreenLooksPictures, EachIsTheReferenceOfARowOfItsFolder) {
+    const fs::path root = PLUMTALLY_SOURCE_DIR;
+    std::set<std::string> wanted;
+    for (const Look& look : allLooks()) wanted.insert(look.folder + "/" + look.name + ".png");
+    for (const DenseLook& look : allDenseLooks()) wanted.insert(look.folder + "/2x/" + look.name + ".png");
+
+    std::vector<fs::path> folders = {root / kSharedLooksFolder};
+    for (const auto& game : fs::directory_iterator(root / "src" / "games"))
+        if (fs::is_directory(game.path() / "tests" / "looks")) folders.push_back(game.path() / "tests" / "looks");
+    int pictures = 0;
+    for (const fs::path& folder : folders)
+        for (const fs::path& dir : {folder, folder / "2x"}) {
+            if (!fs::is_directory(dir)) continue;
+            for (const auto& e : fs::directory_iterator(dir)) {
+                if (!e.is_regular_file() || e.path().extension() != ".png") continue;
+                ++pictures;
+                const std::string rel = fs::relative(e.path(), root).generic_string();
+                EXPECT_TRUE(wanted.count(rel)) << rel << " is the reference of no row of its folder";
+            }
+        }
+    EXPECT_GT(pictures, 0) << "no pictures found under " << root;
+}
+
 }  // namespace
+
+const std::vector<Look>& allLooks() {
+    static const std::vector<Look> rows = [] {
+        std::vector<Look> out(std::begin(kLooks), std::end(kLooks));
+        std::vector<Look> games = gameLookRows();
+        std::sort(games.begin(), games.end(),
+                  [](const Look& a, const Look& b) { return std::string(a.name) < std::string(b.name); });
+        out.insert(out.end(), games.begin(), games.end());
+        return out;
+    }();
+    return rows;
+}

@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "FrameTestSupport.h"
+#include "games/game5/GameSence5.h"
+#include "tests/games_frame/FrameTestSupport.h"
 
 class MemoryCards : public FrameFixture {
 protected:

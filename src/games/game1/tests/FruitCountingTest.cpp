@@ -2,7 +2,8 @@
 // right answer's animation runs.
 #include <gtest/gtest.h>
 
-#include "FrameTestSupport.h"
+#include "games/game1/GameSence1.h"
+#include "tests/games_frame/FrameTestSupport.h"
 
 class FruitCounting : public FrameFixture {
 protected:

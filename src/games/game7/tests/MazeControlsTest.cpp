@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "GamesTestSupport.h"
+#include "tests/games/GamesTestSupport.h"
 #include "engine/Engine.h"
 #include "games/game7/GameSence7.h"
 

@@ -2,7 +2,8 @@
 // quota are refused; the level ends when the last accepted vegetable lands.
 #include <gtest/gtest.h>
 
-#include "FrameTestSupport.h"
+#include "games/game2/GameSence2.h"
+#include "tests/games_frame/FrameTestSupport.h"
 
 class VegetableBasket : public FrameFixture {
 protected:

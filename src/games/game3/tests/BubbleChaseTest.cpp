@@ -7,7 +7,7 @@
 #include <cstring>
 #include <functional>
 
-#include "GamesTestSupport.h"
+#include "tests/games/GamesTestSupport.h"
 #include "tests/support/WorldHash.h"
 #include "engine/Engine.h"
 #include "games/game3/GameSence3.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "GamesTestSupport.h"
+#include "tests/games/GamesTestSupport.h"
 #include "engine/Engine.h"
 #include "games/game8/GameSence8.h"
 

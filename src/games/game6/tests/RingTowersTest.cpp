@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "GamesTestSupport.h"
+#include "tests/games/GamesTestSupport.h"
 #include "engine/Engine.h"
 #include "games/game6/GameSence6.h"
 

@@ -34,7 +34,7 @@ protected:
     std::string writePicture(int id, int f) {
         std::string path = eng::FileUtils::getInstance()->getWritablePath() + "image_" + std::to_string(1767225600 + id) +
                            "_" + std::to_string(f) + ".png";
-        fs::copy_file(std::string(PLUMTALLY_SOURCE_DIR) + "/tests/writing/data/stroke.png", path,
+        fs::copy_file(std::string(PLUMTALLY_SOURCE_DIR) + "/src/games/game10/tests/data/stroke.png", path,
                       fs::copy_options::overwrite_existing);
         return path;
     }

@@ -1,8 +1,10 @@
 // Equation answers: a wrong answer is shown, then the child tries again; taps during the
-// feedback are ignored; every level's result is a whole number from 1 to 9.
+// feedback are ignored; every level's result is a whole number from 1 to 9; the level
+// dialog holds its twenty buttons in two rows.
 #include <gtest/gtest.h>
 
-#include "FrameTestSupport.h"
+#include "games/game4/GameSence4.h"
+#include "tests/games_frame/FrameTestSupport.h"
 
 class EquationAnswers : public FrameFixture {
 protected:
@@ -62,4 +64,21 @@ TEST_F(EquationAnswers, EveryLevelHasAWholeResultFromOneToNine) {
     }
     EXPECT_EQ(GameSence4::calcuate(7, 4, 2), 3);
     EXPECT_EQ(GameSence4::calcuate(7, 4, 0), 0) << "a zero divisor must not crash";
+}
+
+TEST_F(FrameFixture, TheEquationsDialogHoldsTwentyButtonsInTwoRowsOfTen) {
+    ASSERT_TRUE(show(GameSence4::createScene(1, false)));
+    MiniGameFrame* f = frame();
+    ASSERT_NE(f, nullptr);
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        eng::ui::Button* top = f->getLevelButton(n);
+        eng::ui::Button* bottom = f->getLevelButton(n + 10);
+        ASSERT_TRUE(top && bottom);
+        EXPECT_FLOAT_EQ(top->getPositionX(), 8.0f * (24.0f + 6.0f * float(n - 1)));
+        EXPECT_FLOAT_EQ(top->getPositionY(), 4.8f * 40.0f);
+        EXPECT_FLOAT_EQ(bottom->getPositionX(), top->getPositionX());
+        EXPECT_FLOAT_EQ(bottom->getPositionY(), 4.8f * 20.0f);
+        EXPECT_EQ(bottom->getTag(), n + 10);
+    }
 }

@@ -2,7 +2,7 @@
 // the way back.
 #include <gtest/gtest.h>
 
-#include "GamesTestSupport.h"
+#include "tests/games/GamesTestSupport.h"
 #include "engine/Engine.h"
 #include "games/game9/GameSence9.h"
 

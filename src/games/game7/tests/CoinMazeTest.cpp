@@ -7,7 +7,7 @@
 #include <queue>
 #include <sstream>
 
-#include "GamesTestSupport.h"
+#include "tests/games/GamesTestSupport.h"
 #include "engine/Engine.h"
 #include "engine/tilemap/TMXMap.h"
 #include "games/game7/GameSence7.h"
