@@ -109,10 +109,10 @@ def load(assets_dir):
     # pieces in its own folder, src/games/<game>/assets/*.json, beside the sources folder.
     # All pieces are read in the order of their file names, wherever they lie. The files
     # a piece names (tables, map sources) are looked up beside it, then in the sources
-    # folder (see resolve). Each entry remembers the folder of its piece.
+    # folder (see resolve), so each entry is kept with the folder of its piece.
     entries = [(fam, assets_dir) for fam in doc["entries"]]
     table_files = [os.path.join(assets_dir, t) for t in doc.get("tables", [])]
-    words, word_origin, pieces_words, shared_prefixes = None, {}, [], []
+    pieces_words, shared_prefixes = [], []
     for path in fragments(assets_dir):
         with open(path, encoding="utf-8") as f:
             frag = json.load(f)

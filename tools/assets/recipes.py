@@ -4,6 +4,7 @@ import importlib.util
 import math
 import os
 import shutil
+import sys
 
 import art
 import audio
@@ -50,7 +51,12 @@ def load_game_recipes(assets_dir):
         before = dict(art.RECIPES)
         spec = importlib.util.spec_from_file_location(f"{game}_recipes", path)
         module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        # No compiled copy is left in the game's folder, among its sources.
+        writes, sys.dont_write_bytecode = sys.dont_write_bytecode, True
+        try:
+            spec.loader.exec_module(module)
+        finally:
+            sys.dont_write_bytecode = writes
         for name, fn in art.RECIPES.items():
             if name in before and before[name] is not fn:
                 art.RECIPES[name] = before[name]
