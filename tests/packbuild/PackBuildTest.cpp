@@ -1,6 +1,7 @@
 // The pack build's bookkeeping: entries that differ only in their name are made once and
 // copied, every output keeps a stamp, so a second build finds nothing to do; a game's
-// manifest pieces are read from its own folder; the same
+// manifest pieces, tables, maps, words in every language and recipes are read from its
+// own folder, and what they would clash with is refused by name; the same
 // sources give the same bytes in a second build from scratch; a loop opens
 // with the ringing of its own close; the subset fonts carry the boxes and side bearings
 // of the outlines they keep.
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 #include <regex>
@@ -98,8 +100,8 @@ TEST(PackBuild, TwinsAreMadeOnceAndEveryOutputIsStamped) {
 
 TEST(PackBuild, AGameKeepsItsArtPiecesInItsOwnFolder) {
     // A game's pieces (src/games/<game>/assets/*.json beside the sources folder) are read
-    // with those of manifest.d/, all in the order of their file names; their tables are
-    // found in the sources folder.
+    // with those of manifest.d/, all in the order of their file names; a table the game's
+    // folder does not have is found in the sources folder.
     TempFolder tmp("plumtally-packbuild-pieces");
     const fs::path src = tmp.path / "assets";
     fs::create_directories(src / "manifest.d");
@@ -126,6 +128,139 @@ TEST(PackBuild, AGameKeepsItsArtPiecesInItsOwnFolder) {
     ASSERT_NE(shared, std::string::npos) << list;
     EXPECT_LT(game, shared) << "a.json is read before b.json\n" << list;
     EXPECT_EQ(pngSize(out / "game9_3.png"), std::make_pair(40, 20));
+}
+
+namespace {
+
+// A sources folder and, beside it, one game's folder with all it may bring: a manifest
+// piece whose list picture takes its colour from a table beside the piece and its English
+// from the piece's own words, a platformer level in its maps/, a picture drawn by its own
+// recipe module, and its title in both text tables. `ref.png` is the list picture as it
+// should be drawn in English; `ok.png` a shared picture whose English word the piece
+// repeats.
+void writeGameSources(const fs::path& root) {
+    const fs::path src = root / "assets", game = root / "src/games/game9";
+    for (const fs::path& d : {src / "tables", src / "strings/en", game / "assets/tables", game / "assets/maps",
+                              game / "strings/en"})
+        fs::create_directories(d);
+    std::ofstream(src / "manifest.json") << R"({"tables": ["tables/shared.json"], "entries": [
+      {"name": "ref.png", "kind": "image", "recipe": "label", "size": [120, 48], "args": {"text": "Piano", "color": "blue"}},
+      {"name": "ok.png", "kind": "image", "recipe": "label", "size": [120, 48], "args": {"text": "好", "color": "green"}},
+      {"name": "strings.plist", "kind": "text", "recipe": "strings", "args": {}},
+      {"name": "en/strings.plist", "kind": "text", "recipe": "strings", "args": {"lang": "en"}}
+    ]})";
+    std::ofstream(src / "tables/shared.json") << R"({"english_art": {"好": "Good"}})";
+    auto table = [](const std::string& pairs) {
+        return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)" + pairs + "</dict></plist>";
+    };
+    std::ofstream(src / "strings/shared.plist") << table("<key>hello</key><string>你好</string>");
+    std::ofstream(src / "strings/en/shared.plist") << table("<key>hello</key><string>hello</string>");
+    std::ofstream(game / "strings/game9.plist") << table("<key>gate_title_9</key><string>弹钢琴</string>");
+    std::ofstream(game / "strings/en/game9.plist") << table("<key>gate_title_9</key><string>Piano</string>");
+    std::ofstream(game / "assets/game9.json") << R"({"tables": ["tables/game9.json"],
+      "english_art": {"钢琴": "Piano", "好": "Good"},
+      "entries": [
+      {"name": "gate9.png", "kind": "image", "recipe": "label", "size": [120, 48], "range": [9, 9], "table": "game9",
+       "args": {"text": "钢琴", "color": "{t}"}},
+      {"name": "game9_key.png", "kind": "image", "recipe": "key9", "size": [40, 40], "args": {}},
+      {"name": "game9_gate1.tmx", "kind": "map", "recipe": "platform", "args": {"source": "maps/level1.txt"}}
+    ]})";
+    std::ofstream(game / "assets/tables/game9.json") << R"({"game9": {"9": "blue"}})";
+    std::ofstream(game / "assets/maps/level1.txt") << "; a level of one fruit\n.....\n.@.A.\naaaaa\n";
+    std::ofstream(game / "assets/recipes.py") << "import art\n"
+                                                 "FILL = '#e03131'\n"
+                                                 "def _key(svg, w, h, a, ctx):\n"
+                                                 "    svg.add(f'<rect width=\"{w}\" height=\"{h}\" fill=\"{FILL}\"/>')\n"
+                                                 "art.RECIPES['key9'] = _key\n";
+}
+
+void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = bytes(file);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+    std::ofstream(file, std::ios::binary) << text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+TEST(PackBuild, AGameFolderBringsItsWordsTablesMapsAndRecipes) {
+    TempFolder tmp("plumtally-packbuild-game");
+    writeGameSources(tmp.path);
+    const fs::path out = tmp.path / "out";
+    ShellResult r = buildPack(tmp.path / "assets", out);
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    // The game's title joins the shared keys in each language's table.
+    const std::string zh = bytes(out / "strings.plist"), en = bytes(out / "en/strings.plist");
+    EXPECT_NE(zh.find("<key>gate_title_9</key>\n\t<string>弹钢琴</string>"), std::string::npos) << zh;
+    EXPECT_NE(zh.find("<key>hello</key>"), std::string::npos) << zh;
+    EXPECT_NE(en.find("<key>gate_title_9</key>\n\t<string>Piano</string>"), std::string::npos) << en;
+
+    // The list picture's colour came from the table beside the piece and its English twin
+    // from the piece's words: the twin is the reference drawing of "Piano" in blue.
+    ASSERT_TRUE(fs::exists(out / "en/gate9.png")) << r.output;
+    EXPECT_EQ(bytes(out / "en/gate9.png"), bytes(out / "ref.png"));
+    EXPECT_NE(bytes(out / "gate9.png"), bytes(out / "ref.png"));
+    EXPECT_TRUE(fs::exists(out / "en/ok.png")) << "a word both the shared table and the piece give alike";
+
+    // The level was read from the game's maps/.
+    const std::string level = bytes(out / "game9_gate1.tmx");
+    EXPECT_NE(level.find("name=\"platform\""), std::string::npos) << level;
+    EXPECT_NE(level.find("width=\"5\" height=\"3\""), std::string::npos) << level;
+    // The pack's list keeps the map's source as written, not where the build found it.
+    EXPECT_EQ(bytes(out / "manifest.json").find("src/games"), std::string::npos);
+
+    // The game's recipe drew its picture, and a change to the module draws it again, with
+    // its 2x twin and the contact sheet, and nothing else.
+    EXPECT_EQ(pngSize(out / "game9_key.png"), std::make_pair(40, 40));
+    const std::string red = bytes(out / "game9_key.png");
+    replaceIn(tmp.path / "src/games/game9/assets/recipes.py", "#e03131", "#1971c2");
+    ShellResult again = buildPack(tmp.path / "assets", out);
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(built(again), 3) << again.output;
+    EXPECT_NE(bytes(out / "game9_key.png"), red);
+}
+
+TEST(PackBuild, WhatAGameFolderClashesWithStopsTheBuildByName) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> breakIt;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a key in a game's fragment and in a shared one",
+         [](const fs::path& root) {
+             replaceIn(root / "src/games/game9/strings/game9.plist", "<dict>", "<dict><key>hello</key><string>嗨</string>");
+         },
+         "text key 'hello' is defined in both assets/strings/shared.plist and src/games/game9/strings/game9.plist"},
+        {"a key of a game in one language only",
+         [](const fs::path& root) {
+             replaceIn(root / "src/games/game9/strings/game9.plist", "<dict>", "<dict><key>game9_hint</key><string>弹</string>");
+         },
+         "text keys missing from the en table (add them to src/games/game9/strings/en/): game9_hint"},
+        {"an English word the piece gives other English than the shared table",
+         [](const fs::path& root) {
+             replaceIn(root / "src/games/game9/assets/game9.json", R"("好": "Good")", R"("好": "Fine")");
+         },
+         "the English of '好' is 'Good' in assets/tables/shared.json but 'Fine' in src/games/game9/assets/game9.json"},
+        {"a table path that names a file beside the piece and in the sources folder",
+         [](const fs::path& root) { std::ofstream(root / "assets/tables/game9.json") << R"({"other": {}})"; },
+         "tables/game9.json names both src/games/game9/assets/tables/game9.json and assets/tables/game9.json"},
+        {"a game's recipe that takes the name of a shared one",
+         [](const fs::path& root) {
+             std::ofstream(root / "src/games/game9/assets/recipes.py", std::ios::app) << "art.RECIPES['label'] = _key\n";
+         },
+         "src/games/game9/assets/recipes.py: the image recipe label exists already"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp("plumtally-packbuild-clash");
+        writeGameSources(tmp.path);
+        c.breakIt(tmp.path);
+        ShellResult r = buildPack(tmp.path / "assets", tmp.path / "out");
+        EXPECT_NE(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
 }
 
 namespace {

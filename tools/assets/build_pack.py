@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Builds the asset pack: every picture, voice, tune, effect, tile map, the text table and
-the fonts, from the sources under assets/, the emoji pictures among them.
+the fonts, from the sources under assets/, the emoji pictures among them, and from the
+pack sources each game keeps in its own folder (src/games/<game>/assets/ and strings/).
 
 The build is incremental: each output has a stamp holding the hash of its recipe and of
 every input it read, and only outputs whose hash changed are made again. Outputs are
@@ -296,6 +297,13 @@ def report(failures, ctx):
               f"run {common.REFRESH_COMMAND} to copy them in", file=sys.stderr)
 
 
+def load_sources(sources):
+    """The expanded manifest of a sources folder, with the recipe modules of the games'
+    folders beside it imported, so that their pictures can be drawn."""
+    recipes.load_game_recipes(sources)
+    return manifest_mod.load(sources)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "assets"))
@@ -313,7 +321,7 @@ def main():
     os.makedirs(os.path.join(out, ".stamps"), exist_ok=True)
     os.makedirs(os.path.join(out, ".cache"), exist_ok=True)
     try:
-        entries = manifest_mod.load(os.path.abspath(args.sources))
+        entries = load_sources(os.path.abspath(args.sources))
     except common.RecipeError as exc:
         print(f"error: {exc}", file=sys.stderr)
         return 1
@@ -348,7 +356,8 @@ def main():
         print(f"2x: {stretched} picture(s) with an emoji stretched beyond its source's pixels "
               f"(listed in {manifest_mod.DENSE_FOLDER}upscaled.tsv)")
     for line in manifest_mod.UNTRANSLATED:
-        print(f"warning: no English picture for {line} (add the words to english_art in assets/tables/english.json)")
+        print(f"warning: no English picture for {line} (add the words to english_art in the piece of its "
+              f"game, or in assets/tables/english.json for words that several screens show)")
     return 0
 
 

@@ -1,7 +1,9 @@
 """Tile maps, written as TMX with base64 + zlib tile layers.
 
-The maze and platformer layouts are drawn by hand in assets/maps/*.txt, one character
-per tile; this module turns them into the layers and global ids the games read."""
+The maze and platformer layouts are drawn by hand, one character per tile, in the maps/
+folder of the game that plays them (src/games/<game>/assets/maps/*.txt; a map entry's
+"source" is looked up beside its manifest piece, then in the sources folder); this module
+turns them into the layers and global ids the games read."""
 
 import base64
 import os
@@ -9,6 +11,7 @@ import struct
 import zlib
 
 import common
+from manifest import SOURCE_FILE
 
 # Maze: '#' wall (gid 10, first wall image), '=' wall (gid 11, second image), '@' hero,
 # '1'-'9' coins whose gid is the number they show, anything else empty.
@@ -16,8 +19,12 @@ import common
 # 'A'-'Z' then '[' .. fruits 1..30 in order (gid = number, or number + 6 above 24).
 
 
-def _read(ctx, rel):
-    path = os.path.join(ctx.assets, rel)
+def source_of(entry, ctx):
+    """The text file of a map: as the manifest's loader found it, else in the sources folder."""
+    return entry.get(SOURCE_FILE) or os.path.join(ctx.assets, entry["args"]["source"])
+
+
+def _read(path):
     with open(path, encoding="utf-8") as f:
         rows = [ln.rstrip("\n") for ln in f if not ln.startswith(";")]
     width = max(len(r) for r in rows)
@@ -101,7 +108,7 @@ def _maze_clear_of_buttons(rows):
 
 
 def build(entry, target, ctx):
-    rows = _read(ctx, entry["args"]["source"])
+    rows = _read(source_of(entry, ctx))
     h, w = len(rows), len(rows[0])
     cells = [ch for r in rows for ch in r]
     if entry["recipe"] == "maze":
@@ -123,4 +130,4 @@ def build(entry, target, ctx):
 
 
 def inputs(entry, ctx):
-    return [os.path.join(ctx.assets, entry["args"]["source"])]
+    return [source_of(entry, ctx)]

@@ -1,15 +1,18 @@
 """Dispatch from a manifest entry to the module that makes it."""
 
+import importlib.util
 import math
 import os
 import shutil
+import sys
 
 import art
 import audio
 import figures  # noqa: F401  (registers the archer, balloon and hamster recipes)
 import runner  # noqa: F401  (registers the platformer boy's running frames)
 import desktop  # noqa: F401  (registers the program's icon)
-import game580  # noqa: F401  (registers the 580 games' balloons and marks)
+import common
+import manifest
 import maps
 import raster
 import scenery  # noqa: F401  (registers the background recipe)
@@ -24,8 +27,42 @@ RECIPE_VERSION = "3"
 STAGES = ["text", "main"]
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MODULE_OF = {"image": ["raster.py", "art.py", "scenery.py", "sheets.py", "desktop.py", "game580.py", "figures.py", "runner.py"], "audio": ["audio.py"],
+MODULE_OF = {"image": ["raster.py", "art.py", "scenery.py", "sheets.py", "desktop.py", "figures.py", "runner.py"], "audio": ["audio.py"],
              "map": ["maps.py"], "text": ["textpack.py", "desktop.py"], "font": ["textpack.py"]}
+
+# A game may bring picture recipes of its own: src/games/<game>/assets/recipes.py, which
+# registers them in art.RECIPES as the modules of this folder do. The file of each recipe
+# so registered, so that a change to a game's module rebuilds the pictures it draws.
+GAME_MODULE = "recipes.py"
+RECIPE_FILE = {}
+_loaded = set()
+
+
+def load_game_recipes(assets_dir):
+    """Imports the recipe module of every game's folder (beside the sources folder). A
+    game's recipe may not take the name of one that exists already: it would silently
+    redraw every picture of that name."""
+    for folder in manifest.game_folders(assets_dir, "assets"):
+        path = os.path.join(folder, GAME_MODULE)
+        if not os.path.isfile(path) or path in _loaded:
+            continue
+        _loaded.add(path)
+        game = os.path.basename(os.path.dirname(folder))
+        before = dict(art.RECIPES)
+        spec = importlib.util.spec_from_file_location(f"{game}_recipes", path)
+        module = importlib.util.module_from_spec(spec)
+        # No compiled copy is left in the game's folder, among its sources.
+        writes, sys.dont_write_bytecode = sys.dont_write_bytecode, True
+        try:
+            spec.loader.exec_module(module)
+        finally:
+            sys.dont_write_bytecode = writes
+        for name, fn in art.RECIPES.items():
+            if name in before and before[name] is not fn:
+                art.RECIPES[name] = before[name]
+                raise common.RecipeError(f"{manifest.shown(path, assets_dir)}: the image recipe {name} exists already")
+            if name not in before:
+                RECIPE_FILE[name] = path
 
 
 def stage_of(entry):
@@ -37,6 +74,8 @@ def stage_of(entry):
 def inputs_of(entry, ctx):
     paths = [os.path.join(HERE, m) for m in MODULE_OF.get(entry["kind"], [])]
     kind, a = entry["kind"], entry["args"]
+    if entry["recipe"] in RECIPE_FILE and kind == "image":
+        paths.append(RECIPE_FILE[entry["recipe"]])
     if kind == "image":
         paths += art.emoji_inputs(a, ctx)
         garland = [[cp] for cp in a["garland"]["items"] + ["1f446"]] if "garland" in a else []

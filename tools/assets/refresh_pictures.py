@@ -23,7 +23,6 @@ sys.path.insert(0, HERE)
 
 import build_pack  # noqa: E402
 import common  # noqa: E402
-import manifest as manifest_mod  # noqa: E402
 
 PACKAGE = os.path.join(HERE, "node_modules", "@lobehub", "fluent-emoji-3d")
 
@@ -64,7 +63,7 @@ def ensure_package():
 
 def used_pictures(sources, jobs):
     """Builds every image from the package's pictures and returns the file names read."""
-    entries = [e for e in manifest_mod.load(sources) if e["kind"] == "image"]
+    entries = [e for e in build_pack.load_sources(sources) if e["kind"] == "image"]
     with tempfile.TemporaryDirectory(prefix="plumtally-pictures-") as out:
         os.makedirs(os.path.join(out, ".stamps"))
         os.makedirs(os.path.join(out, ".cache"))

@@ -1,10 +1,11 @@
 """The text table and the fonts.
 
-"strings.plist" merges every assets/strings/*.plist fragment (one top-level dict each);
-a key defined in two fragments stops the build and names both files. Each further
-language has its own folder of fragments (assets/strings/en/) merged into its own table
-("en/strings.plist", found before the Chinese one when that language is chosen); every
-language must carry exactly the keys of the Chinese table, so a key added in one
+"strings.plist" merges every assets/strings/*.plist fragment and those of the games'
+folders, src/games/<game>/strings/*.plist (one top-level dict each); a key defined in two
+fragments stops the build and names both files. Each further language has its own
+folder of fragments (assets/strings/en/, src/games/<game>/strings/en/) merged into its own
+table ("en/strings.plist", found before the Chinese one when that language is chosen);
+every language must carry exactly the keys of the Chinese table, so a key added in one
 language alone stops the build and says where it is missing. The fonts are
 subset to the characters that the text table and the digit and Latin labels need."""
 
@@ -14,6 +15,7 @@ import os
 import plistlib
 
 import common
+import manifest
 
 WENKAI = "/usr/share/fonts/truetype/lxgw-wenkai/LXGWWenKai-Regular.ttf"
 NOTO = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
@@ -24,8 +26,11 @@ LANGUAGES = ["en"]  # besides Chinese, the default
 
 
 def fragments(ctx, lang=None):
-    folder = os.path.join(ctx.assets, "strings", *([lang] if lang else []))
-    return sorted(glob.glob(os.path.join(folder, "*.plist")))
+    """A language's fragments: the shared ones, then those of each game's folder."""
+    sub = [lang] if lang else []
+    folders = [os.path.join(ctx.assets, "strings", *sub)]
+    folders += [os.path.join(d, *sub) for d in manifest.game_folders(ctx.assets, "strings")]
+    return [p for d in folders for p in sorted(glob.glob(os.path.join(d, "*.plist")))]
 
 
 def all_fragments(ctx):
@@ -35,38 +40,56 @@ def all_fragments(ctx):
     return out
 
 
-def merged(ctx, lang=None):
+def _merged_with_origin(ctx, lang=None):
+    """The language's table and, for each key, the fragment that defines it."""
     table, origin = {}, {}
     for path in fragments(ctx, lang):
+        where = manifest.shown(path, ctx.assets)
         try:
             with open(path, "rb") as f:
                 doc = plistlib.load(f)
         except Exception as exc:
-            raise common.RecipeError(f"{os.path.relpath(path, os.path.dirname(ctx.assets))}: not a readable plist ({exc})")
+            raise common.RecipeError(f"{where}: not a readable plist ({exc})")
         if not isinstance(doc, dict):
-            raise common.RecipeError(f"{os.path.relpath(path, os.path.dirname(ctx.assets))}: the top level is not a dict")
+            raise common.RecipeError(f"{where}: the top level is not a dict")
         for k, v in doc.items():
             if k in table:
-                raise common.RecipeError(
-                    f"text key {k!r} is defined in both {os.path.relpath(origin[k], os.path.dirname(ctx.assets))} "
-                    f"and {os.path.relpath(path, os.path.dirname(ctx.assets))}")
+                raise common.RecipeError(f"text key {k!r} is defined in both {origin[k]} and {where}")
             table[k] = v
-            origin[k] = path
-    return table
+            origin[k] = where
+    return table, origin
+
+
+def merged(ctx, lang=None):
+    return _merged_with_origin(ctx, lang)[0]
+
+
+def _twin_folders(keys, origin, lang):
+    """Where keys defined in one language belong in the other: the folder beside their
+    fragments' (its `lang` subfolder, or for a language's fragment the folder above)."""
+    out = []
+    for k in keys:
+        folder = os.path.dirname(origin[k])
+        folder = os.path.join(folder, lang) if lang else os.path.dirname(folder)
+        if folder + "/" not in out:
+            out.append(folder + "/")
+    return ", ".join(out)
 
 
 def check_languages(ctx):
     """Every language carries exactly the Chinese table's keys."""
-    base = set(merged(ctx))
+    base, base_origin = _merged_with_origin(ctx)
     for lang in LANGUAGES:
-        keys = set(merged(ctx, lang))
-        missing, extra = sorted(base - keys), sorted(keys - base)
+        table, origin = _merged_with_origin(ctx, lang)
+        missing, extra = sorted(set(base) - set(table)), sorted(set(table) - set(base))
         if missing:
             raise common.RecipeError(
-                f"text keys missing from the {lang} table (add them to assets/strings/{lang}/): {', '.join(missing)}")
+                f"text keys missing from the {lang} table (add them to {_twin_folders(missing, base_origin, lang)}): "
+                f"{', '.join(missing)}")
         if extra:
             raise common.RecipeError(
-                f"text keys only in the {lang} table (add them to assets/strings/ too, or drop them): {', '.join(extra)}")
+                f"text keys only in the {lang} table (add them to {_twin_folders(extra, origin, None)} too, "
+                f"or drop them): {', '.join(extra)}")
 
 
 def build_strings(entry, target, ctx):
