@@ -13,6 +13,8 @@
 
 #include "app/DateUtils.h"
 #include "app/Language.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10Write.h"
 #include "report/ActivityLog.h"
 #include "report/ParentReportSence.h"
 #include "report/ReportPictures.h"
@@ -20,8 +22,6 @@
 #include "tests/games_frame/FrameTestSupport.h"
 #include "tests/support/NodeTexts.h"
 #include "tests/support/UtcZone.h"
-#include "writing/GameSence10.h"
-#include "writing/GameSence10Write.h"
 
 namespace fs = std::filesystem;
 using Kind = ActivityLog::Kind;

@@ -51,10 +51,10 @@
 #include "personal/XinXiGengZhengSence.h"
 #include "report/ParentReportSence.h"
 #include "tests/support/AppFixture.h"
-#include "writing/GameSence10.h"
-#include "writing/GameSence10Record.h"
-#include "writing/GameSence10RecordDetail.h"
-#include "writing/GameSence10Write.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10Record.h"
+#include "games/game10/GameSence10RecordDetail.h"
+#include "games/game10/GameSence10Write.h"
 
 namespace fs = std::filesystem;
 

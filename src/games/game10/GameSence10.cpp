@@ -1,4 +1,4 @@
-#include "writing/GameSence10.h"
+#include "games/game10/GameSence10.h"
 
 #include <cstdio>
 

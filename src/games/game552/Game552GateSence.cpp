@@ -1,4 +1,4 @@
-#include "catalogue/Game552GateSence.h"
+#include "games/game552/Game552GateSence.h"
 
 #include "app/Routes.h"
 #include "app/SceneStatics.h"

@@ -1,5 +1,5 @@
 #include "app/Children.h"
-#include "writing/GameSence10Write.h"
+#include "games/game10/GameSence10Write.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "writing/GameSence10Record.h"
+#include "games/game10/GameSence10Record.h"
 
 #include "app/Routes.h"
 

@@ -1,4 +1,4 @@
-#include "catalogue/Game302GateSence.h"
+#include "games/game302/Game302GateSence.h"
 
 #include "app/Routes.h"
 #include "app/SceneStatics.h"

@@ -1,4 +1,4 @@
-#include "catalogue/Game580GateSence.h"
+#include "games/game580/Game580GateSence.h"
 
 #include "app/LevelProgress.h"
 #include "app/Routes.h"

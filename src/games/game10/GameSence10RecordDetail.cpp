@@ -1,4 +1,4 @@
-#include "writing/GameSence10RecordDetail.h"
+#include "games/game10/GameSence10RecordDetail.h"
 
 #include "app/Routes.h"
 #include "app/SceneStatics.h"

@@ -1,4 +1,4 @@
-#include "catalogue/Game663GateSence.h"
+#include "games/game663/Game663GateSence.h"
 
 #include "app/Routes.h"
 #include "app/SceneStatics.h"
