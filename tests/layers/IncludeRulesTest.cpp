@@ -98,8 +98,7 @@ TEST(IncludeRules, AScreenMayIncludeOnlyItsBaseAndTheScreensOfItsOwnGameFolder) 
         {"app/LoadingSence.cpp", "menu/MenuSence.h", "", false},
         {"games/game552/Special.cpp", "games/game580/Game580GateSence.h", "class Special : public Game580GateSence {",
          true},
-        {"catalogue/Other.cpp", "games/game580/Game580GateSence.h", "class Other : public eng::Game580GateSence",
-         true},
+        {"catalogue/Other.cpp", "games/game580/Game580GateSence.h", "class Other : public eng::Game580GateSence", true},
         {"games/game552/Special.cpp", "games/game580/Game580GateSence.h", "class Special : public Game580GateSenceX",
          false},
     };
