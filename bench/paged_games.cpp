@@ -12,9 +12,9 @@
 
 #include "app/Routes.h"
 #include "bench/support/BenchSupport.h"
-#include "catalogue/Game552GateSence.h"
 #include "engine/Engine.h"
 #include "games/game302/GameSence302.h"
+#include "games/game552/Game552GateSence.h"
 
 using namespace eng;
 

@@ -19,8 +19,8 @@
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Rounds.h"
 #include "engine/storage/FileUtils.h"
-#include "writing/GameSence10Record.h"
-#include "writing/SqliteManager.h"
+#include "games/game10/GameSence10Record.h"
+#include "games/game10/SqliteManager.h"
 
 using namespace eng;
 using WallClock = std::chrono::steady_clock;

@@ -8,9 +8,9 @@
 
 #include "bench/support/BenchSupport.h"
 #include "engine/storage/FileUtils.h"
-#include "writing/GameSence10.h"
-#include "writing/GameSence10Write.h"
-#include "writing/SqliteManager.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10Write.h"
+#include "games/game10/SqliteManager.h"
 
 using namespace eng;
 

@@ -1,27 +1,22 @@
-// The only file that includes the concrete screens.
+// The one file outside the games' folders that includes the concrete screens.
 #include "app/Routes.h"
 
 #include "app/LevelProgress.h"
 #include "app/LoadingSence.h"
-#include "catalogue/Game302GateSence.h"
-#include "catalogue/Game552GateSence.h"
-#include "catalogue/Game580GateSence.h"
-#include "catalogue/Game663GateSence.h"
 #include "catalogue/GateSence.h"
 #include "games/game1/GameSence1.h"
-#include "games/game2/GameSence2.h"
+#include "games/game10/GameSence10RecordDetail.h"
+#include "games/game10/GameSence10Write.h"
 #include "games/game3/GameSence3.h"
-#include "games/game4/GameSence4.h"
-#include "games/game5/GameSence5.h"
-#include "games/game6/GameSence6.h"
-#include "games/game7/GameSence7.h"
-#include "games/game8/GameSence8.h"
-#include "games/game9/GameSence9.h"
+#include "games/game302/Game302GateSence.h"
 #include "games/game302/GameSence302.h"
 #include "games/game410/Game410GateSence.h"
 #include "games/game410/GameSence410.h"
+#include "games/game5/GameSence5.h"
 #include "games/game525/Game525GateSence.h"
+#include "games/game552/Game552GateSence.h"
 #include "games/game552/GameSence552.h"
+#include "games/game580/Game580GateSence.h"
 #include "games/game580/GameSence580.h"
 #include "games/game580/GameSence580_2.h"
 #include "games/game580/GameSence580_3.h"
@@ -31,6 +26,10 @@
 #include "games/game580/GameSence580_5.h"
 #include "games/game580/GameSence580_6.h"
 #include "games/game663/Game663GameSence.h"
+#include "games/game663/Game663GateSence.h"
+#include "games/game7/GameSence7.h"
+#include "games/game8/GameSence8.h"
+#include "games/game9/GameSence9.h"
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"
 #include "personal/AccountUpdateSence.h"
@@ -43,10 +42,6 @@
 #include "personal/MySence.h"
 #include "personal/XinXiGengZhengSence.h"
 #include "report/ParentReportSence.h"
-#include "writing/GameSence10.h"
-#include "writing/GameSence10Record.h"
-#include "writing/GameSence10RecordDetail.h"
-#include "writing/GameSence10Write.h"
 
 using eng::Scene;
 
@@ -61,12 +56,21 @@ Scene* parentReport() { return ParentReportSence::createScene(); }
 Scene* gameList(int entry) { return GateSence::createScene(entry); }
 Scene* gameList() { return GateSence::createScene(LevelProgress::savedItem()); }
 
+Scene* recordDetail(int recordId) { return GameSence10RecordDetail::createScene(recordId); }
+
+Scene* personalCentre() { return MySence::createScene(); }
+Scene* commentForm() { return CommentSence::createScene(); }
+Scene* complaintForm() { return JubaoSence::createScene(); }
+Scene* accountDeletion() { return DelAccountSence::createScene(); }
+Scene* correctionHub() { return XinXiGengZhengSence::createScene(); }
+Scene* commentCorrection() { return AccountUpdateSence::createScene(); }
+Scene* complaintCorrection() { return AccountUpdateTsjbSence::createScene(); }
+Scene* collectedInfo() { return MyCollectInfoSence::createScene(); }
+Scene* consentWithdrawal() { return CheHuiYszcSence::createScene(); }
+
 Scene* game1(int level, bool restartMusic) { return GameSence1::createScene(level, restartMusic); }
-Scene* game2(int level, bool restartMusic) { return GameSence2::createScene(level, restartMusic); }
 Scene* game3(int level) { return GameSence3::createScene(level); }
-Scene* game4(int level, bool restartMusic) { return GameSence4::createScene(level, restartMusic); }
 Scene* game5(int level, bool restartMusic) { return GameSence5::createScene(level, restartMusic); }
-Scene* game6(int level, bool restartMusic) { return GameSence6::createScene(level, restartMusic); }
 Scene* game7(int level, bool restartMusic) { return GameSence7::createScene(level, restartMusic); }
 Scene* game8(int level, bool restartMusic) { return GameSence8::createScene(level, restartMusic); }
 Scene* game9(int level, bool restartMusic) { return GameSence9::createScene(level, restartMusic); }
@@ -91,19 +95,6 @@ Scene* game580LargestFirst(int entry) { return GameSence580_4_2::createScene(ent
 Scene* game580Tapping(int entry) { return GameSence580_5::createScene(entry); }
 Scene* game580Judging(int entry) { return GameSence580_6::createScene(entry); }
 
-Scene* writingHub() { return GameSence10::createScene(); }
 Scene* writing() { return GameSence10Write::createScene(); }
-Scene* records() { return GameSence10Record::createScene(); }
-Scene* recordDetail(int recordId) { return GameSence10RecordDetail::createScene(recordId); }
-
-Scene* personalCentre() { return MySence::createScene(); }
-Scene* commentForm() { return CommentSence::createScene(); }
-Scene* complaintForm() { return JubaoSence::createScene(); }
-Scene* accountDeletion() { return DelAccountSence::createScene(); }
-Scene* correctionHub() { return XinXiGengZhengSence::createScene(); }
-Scene* commentCorrection() { return AccountUpdateSence::createScene(); }
-Scene* complaintCorrection() { return AccountUpdateTsjbSence::createScene(); }
-Scene* collectedInfo() { return MyCollectInfoSence::createScene(); }
-Scene* consentWithdrawal() { return CheHuiYszcSence::createScene(); }
 
 }  // namespace Routes

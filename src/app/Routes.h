@@ -1,8 +1,11 @@
-// The destinations of the screens, one function per screen that can be gone to. A
-// screen never includes the screen it leads to: it asks here for the scene, so a new
-// screen is one more function here instead of an include in every screen before it.
-// Each function builds the destination's scene with the arguments given (null when it
-// cannot be built); the caller replaces the running scene with it.
+// The destinations that cross folders, one function per screen that can be gone to from
+// outside its own folder. A screen never includes a screen of another folder: it asks
+// here for the scene, so a new screen is one more function here instead of an include
+// in every screen before it. Inside one game's folder the game's files build its scenes
+// themselves, and the game list opens each game through the game's own line
+// (catalogue/Catalogue.h), so a game needs nothing here. Each function builds the
+// destination's scene with the arguments given (null when it cannot be built); the
+// caller replaces the running scene with it.
 #pragma once
 #include <string>
 #include <vector>
@@ -26,17 +29,30 @@ eng::Scene* parentReport();
 eng::Scene* gameList(int entry);
 eng::Scene* gameList();
 
+// A writing record, opened from the parent's page as from the writing practice.
+eng::Scene* recordDetail(int recordId);
+
+// The personal centre and its forms.
+eng::Scene* personalCentre();
+eng::Scene* commentForm();
+eng::Scene* complaintForm();
+eng::Scene* accountDeletion();
+eng::Scene* correctionHub();
+eng::Scene* commentCorrection();
+eng::Scene* complaintCorrection();
+eng::Scene* collectedInfo();
+eng::Scene* consentWithdrawal();
+
+// Scenes of single games, by name, for what opens one of them without going through the
+// game list: the screen-look tests and the benchmarks. The app's own screens reach
+// these through the games' lines and the games' own files, never through here.
 // The first series, at a level, with the music flag of the game's `createScene`.
 eng::Scene* game1(int level, bool restartMusic);
-eng::Scene* game2(int level, bool restartMusic);
 eng::Scene* game3(int level);
-eng::Scene* game4(int level, bool restartMusic);
 eng::Scene* game5(int level, bool restartMusic);
-eng::Scene* game6(int level, bool restartMusic);
 eng::Scene* game7(int level, bool restartMusic);
 eng::Scene* game8(int level, bool restartMusic);
 eng::Scene* game9(int level, bool restartMusic);
-
 // The paged level lists of the second series, at a page, with the music flag.
 eng::Scene* game302Levels(int page, bool restartMusic);
 eng::Scene* game580Levels(int page, bool restartMusic);
@@ -44,7 +60,6 @@ eng::Scene* game552Levels(int page, bool restartMusic);
 eng::Scene* game663Levels(int page, bool restartMusic);
 // The platformer's level list, centred on a level.
 eng::Scene* game410Levels(int item);
-
 // The second series' screens.
 eng::Scene* game302(int level);
 eng::Scene* game663(int level);
@@ -60,22 +75,7 @@ eng::Scene* game580SmallestFirst(int entry);
 eng::Scene* game580LargestFirst(int entry);
 eng::Scene* game580Tapping(int entry);
 eng::Scene* game580Judging(int entry);
-
-// Writing practice.
-eng::Scene* writingHub();
+// The writing practice's tracing exercise.
 eng::Scene* writing();
-eng::Scene* records();
-eng::Scene* recordDetail(int recordId);
-
-// The personal centre and its forms.
-eng::Scene* personalCentre();
-eng::Scene* commentForm();
-eng::Scene* complaintForm();
-eng::Scene* accountDeletion();
-eng::Scene* correctionHub();
-eng::Scene* commentCorrection();
-eng::Scene* complaintCorrection();
-eng::Scene* collectedInfo();
-eng::Scene* consentWithdrawal();
 
 }  // namespace Routes

@@ -2,8 +2,10 @@
 // picture, title and voices, the name its progress is kept under, how the place where
 // the child left it is read (a level, page or item of the key-value store) and how it
 // opens there. The list, its size (`LoadingSence::objNum`), choosing an entry, the
-// credit for a won level and the parent's page all follow this table; a new entry is a
-// line here.
+// credit for a won level and the parent's page all follow this table. Each line lives in
+// its game's folder (`extern constinit const CatalogueEntry game5Entry = {...};` in
+// games/game5/Game5Entry.cpp); the order is catalogue/GameList.inc, one GAME(folder)
+// each, so a new entry is its game's line and one line there.
 #pragma once
 #include <span>
 #include <string>

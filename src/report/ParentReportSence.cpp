@@ -12,12 +12,12 @@
 #include "app/Routes.h"
 #include "catalogue/Catalogue.h"
 #include "engine/core/RenderTexture.h"
+#include "games/game10/SqliteManager.h"
 #include "report/ActivityLog.h"
 #include "report/ChildrenPanel.h"
 #include "report/ReportPictures.h"
 #include "report/ReportWords.h"
 #include "report/TracingThumb.h"
-#include "writing/SqliteManager.h"
 
 using namespace eng;
 

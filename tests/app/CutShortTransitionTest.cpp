@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/Routes.h"
-#include "catalogue/Game552GateSence.h"
 #include "engine/Engine.h"
+#include "games/game552/Game552GateSence.h"
 #include "menu/MenuSence.h"
 #include "tests/support/AppFixture.h"
 

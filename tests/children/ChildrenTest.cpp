@@ -9,6 +9,9 @@
 #include "app/Children.h"
 #include "app/LevelProgress.h"
 #include "games/game1/GameSence1.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10Write.h"
+#include "games/game10/SqliteManager.h"
 #include "menu/ChildChooser.h"
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"
@@ -21,9 +24,6 @@
 #include "report/ParentReportSence.h"
 #include "tests/games_frame/FrameTestSupport.h"
 #include "tests/packaging/Shell.h"
-#include "writing/GameSence10.h"
-#include "writing/GameSence10Write.h"
-#include "writing/SqliteManager.h"
 
 namespace fs = std::filesystem;
 using Children::Refusal;

@@ -10,8 +10,8 @@
 #include "games/frame/MiniGameFrame.h"
 #include "engine/Engine.h"
 #include "tests/support/AppFixture.h"
-#include "writing/GameSence10.h"
-#include "writing/GameSence10Write.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10Write.h"
 
 // Texts of the log entries of one category ("effect", "music") containing `part`.
 inline std::vector<std::string> logged(const std::vector<eng::LoggedEvent>& log, const std::string& category,

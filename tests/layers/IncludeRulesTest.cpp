@@ -1,6 +1,7 @@
-// The include graph flows one way: a screen asks `Routes` for the screen it goes to
+// The include graph flows one way: a screen asks `Routes` for a screen of another folder
 // instead of including it (a subclass includes its base, nothing else of another
-// screen), and the engine includes nothing of the app. Read from the source tree.
+// folder's screens), while the files of one game's folder may include that game's own
+// screens; and the engine includes nothing of the app. Read from the source tree.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,7 +50,64 @@ std::map<std::string, std::vector<std::string>> screenHeaders() {
     return out;
 }
 
+// The game folder a path of src/ stands in ("game580" for "games/game580/Game580Family.h"),
+// "" outside src/games/<game>/.
+std::string gameFolderOf(const std::string& rel) {
+    static const std::regex folder(R"(^games/([^/]+)/)");
+    std::smatch m;
+    return std::regex_search(rel, m, folder) ? m[1].str() : "";
+}
+
+// Why `rel` (a file of src/, whose text and own header's text are `ownText`) may not
+// include the screen header `inc`, declaring the screen classes `classes`; "" when it
+// may: its own header, the header of a class it derives from, or a screen of its own
+// game's folder.
+std::string includeBreak(const std::string& rel, const std::string& inc, const std::vector<std::string>& classes,
+                         const std::string& ownText) {
+    if (inc == rel.substr(0, rel.rfind('.')) + ".h") return "";
+    for (const std::string& cls : classes)
+        if (std::regex_search(ownText, std::regex(R"(public\s+(\w+::)?)" + cls + R"(\b)"))) return "";
+    const std::string folder = gameFolderOf(rel);
+    if (!folder.empty() && folder == gameFolderOf(inc)) return "";
+    return rel + " includes the screen " + inc +
+           (folder.empty() || gameFolderOf(inc).empty() ? "" : ", of another game's folder") +
+           ": ask Routes for the scene, or share the value in a small header of its own";
+}
+
 }  // namespace
+
+// The rule itself, on made-up files: what it lets through and what it names.
+TEST(IncludeRules, AScreenMayIncludeOnlyItsBaseAndTheScreensOfItsOwnGameFolder) {
+    const std::vector<std::string> listClass = {"Game580GateSence"};
+    const struct {
+        const char* file;
+        const char* inc;
+        const char* ownText;
+        bool allowed;
+    } cases[] = {
+        {"games/game580/Game580Family.cpp", "games/game580/Game580GateSence.h", "", true},
+        {"games/game580/Game580Entry.cpp", "games/game580/Game580GateSence.h", "", true},
+        {"games/game580/Game580GateSence.cpp", "games/game580/Game580GateSence.h", "", true},
+        {"games/game580/sub/Deeper.cpp", "games/game580/Game580GateSence.h", "", true},
+        {"games/game552/GameSence552.cpp", "games/game580/Game580GateSence.h", "", false},
+        {"games/game5805/GameSence5805.cpp", "games/game580/Game580GateSence.h", "", false},
+        {"games/frame/MiniGameFrame.cpp", "games/game580/Game580GateSence.h", "", false},
+        {"games/PhysicsWorld.cpp", "games/game580/Game580GateSence.h", "", false},
+        {"catalogue/GateSence.cpp", "games/game580/Game580GateSence.h", "", false},
+        {"menu/MenuSence.cpp", "games/game580/Game580GateSence.h", "", false},
+        {"app/LoadingSence.cpp", "menu/MenuSence.h", "", false},
+        {"games/game552/Special.cpp", "games/game580/Game580GateSence.h", "class Special : public Game580GateSence {",
+         true},
+        {"catalogue/Other.cpp", "games/game580/Game580GateSence.h", "class Other : public eng::Game580GateSence", true},
+        {"games/game552/Special.cpp", "games/game580/Game580GateSence.h", "class Special : public Game580GateSenceX",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " -> " + c.inc);
+        const std::string why = includeBreak(c.file, c.inc, listClass, c.ownText);
+        EXPECT_EQ(why.empty(), c.allowed) << why;
+    }
+}
 
 TEST(IncludeRules, AScreenIncludesNoOtherScreenButItsBase) {
     const auto screens = screenHeaders();
@@ -65,12 +123,9 @@ TEST(IncludeRules, AScreenIncludesNoOtherScreenButItsBase) {
         const std::string ownHeader = text + (fs::exists(header) ? readWholeFile(header) : "");
         for (const std::string& inc : includesOf(text)) {
             auto it = screens.find(inc);
-            if (it == screens.end() || inc == stem + ".h") continue;
-            bool base = false;
-            for (const std::string& cls : it->second)
-                base = base || std::regex_search(ownHeader, std::regex(R"(public\s+(\w+::)?)" + cls + R"(\b)"));
-            EXPECT_TRUE(base) << rel << " includes the screen " << inc
-                              << ": ask Routes for the scene, or share the value in a small header of its own";
+            if (it == screens.end()) continue;
+            const std::string why = includeBreak(rel, inc, it->second, ownHeader);
+            EXPECT_TRUE(why.empty()) << why;
         }
     }
 }

@@ -5,12 +5,12 @@
 #include "app/GameUtil.h"
 #include "app/SceneStatics.h"
 #include "catalogue/GateSence.h"
+#include "games/game10/GameSence10RecordDetail.h"
 #include "games/game3/GameSence3.h"
 #include "games/game5/GameSence5.h"
 #include "games/game9/GameSence9.h"
 #include "menu/MenuSence.h"
 #include "tests/support/AppFixture.h"
-#include "writing/GameSence10RecordDetail.h"
 
 class Restart : public AppFixture {};
 

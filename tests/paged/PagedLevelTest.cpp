@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/GameUtil.h"
-#include "catalogue/Game302GateSence.h"
-#include "catalogue/Game552GateSence.h"
-#include "catalogue/Game580GateSence.h"
-#include "catalogue/Game663GateSence.h"
 #include "catalogue/GateSence.h"
 #include "engine/Engine.h"
+#include "games/game302/Game302GateSence.h"
+#include "games/game552/Game552GateSence.h"
+#include "games/game580/Game580GateSence.h"
+#include "games/game663/Game663GateSence.h"
 #include "tests/support/AppFixture.h"
 
 namespace {

@@ -13,6 +13,9 @@
 
 #include "app/DateUtils.h"
 #include "app/Language.h"
+#include "catalogue/Catalogue.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10Write.h"
 #include "report/ActivityLog.h"
 #include "report/ParentReportSence.h"
 #include "report/ReportPictures.h"
@@ -20,8 +23,6 @@
 #include "tests/games_frame/FrameTestSupport.h"
 #include "tests/support/NodeTexts.h"
 #include "tests/support/UtcZone.h"
-#include "writing/GameSence10.h"
-#include "writing/GameSence10Write.h"
 
 namespace fs = std::filesystem;
 using Kind = ActivityLog::Kind;
@@ -162,7 +163,7 @@ TEST_F(ParentPage, TheSavedPictureHoldsEveryGameAndEveryTracing) {
     for (int i = 0; i < 5; ++i) trace({0.3f + 0.1f * float(i), 0.8f}, {0.5f, 0.2f});
     ParentReportSence* page = openPage();
     ASSERT_NE(page, nullptr);
-    ASSERT_EQ(page->getGameList()->getItems().size(), 16u);
+    ASSERT_EQ(page->getGameList()->getItems().size(), Catalogue::entries().size());
     tapNode(page->getSaveButton());
     driver().advance(0.2);
     const std::string path = driver().dataDir() + "/" + ReportPictures::name(1);

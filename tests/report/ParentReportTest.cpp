@@ -25,9 +25,9 @@
 #include "tests/games_frame/FrameTestSupport.h"
 #include "tests/menu/MenuTestSupport.h"
 #include "tests/support/NodeTexts.h"
-#include "writing/GameSence10.h"
-#include "writing/GameSence10Write.h"
-#include "writing/SqliteManager.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10Write.h"
+#include "games/game10/SqliteManager.h"
 
 namespace fs = std::filesystem;
 using Kind = ActivityLog::Kind;

@@ -40,8 +40,8 @@
 #include "personal/XinXiGengZhengSence.h"
 #include "report/ParentReportSence.h"
 #include "tests/support/AppFixture.h"
-#include "writing/GameSence10.h"
-#include "writing/GameSence10Write.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10Write.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/LevelProgress.h"
-#include "app/Routes.h"
+#include "games/game302/Game302GateSence.h"
 
 using namespace eng;
 
@@ -172,7 +172,7 @@ void GameSence302::buttonScale(Sprite* button) {
 void GameSence302::keyback() {
     if (leaving) return;
     playButtonSound();
-    leaveTo(Routes::game302Levels((id - 1) / kLevelsPerPage + 1, true), SceneTransition::FadeDown);
+    leaveTo(Game302GateSence::createScene((id - 1) / kLevelsPerPage + 1, true), SceneTransition::FadeDown);
 }
 
 void GameSence302::leaveTo(Scene* scene, SceneTransition kind) {

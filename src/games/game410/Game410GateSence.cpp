@@ -6,6 +6,7 @@
 #include "app/Routes.h"
 #include "app/SceneStatics.h"
 #include "games/game410/Game410Levels.h"
+#include "games/game410/GameSence410.h"
 
 using namespace eng;
 
@@ -54,7 +55,7 @@ bool Game410GateSence::init() {
 void Game410GateSence::selectedItemEvent(Ref*, ui::ListView::EventType type) {
     if (type != ui::ListView::EventType::ON_SELECTED_ITEM_END || !listView || !beginLeaving()) return;
     playButtonSound();
-    goTo(Routes::game410(int(listView->getCurSelectedIndex()) + 1), SceneTransition::Fade);
+    goTo(GameSence410::createScene(int(listView->getCurSelectedIndex()) + 1), SceneTransition::Fade);
 }
 
 void Game410GateSence::selectedItemEventScrollView(Ref*, ui::ListView::ScrollEventType) {}

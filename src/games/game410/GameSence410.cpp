@@ -7,8 +7,8 @@
 #include "app/GameUtil.h"
 #include "app/Language.h"
 #include "app/LevelProgress.h"
-#include "app/Routes.h"
 #include "engine/tilemap/TMXMap.h"
+#include "games/game410/Game410GateSence.h"
 
 using namespace eng;
 
@@ -388,7 +388,7 @@ bool GameSence410::onTouchBegan(Touch* touch, Event*) {
         playButtonSound();
         unscheduleUpdate();
         const int next = hit(resultBtns[1], p) ? id : std::min(id + 1, kLevels);
-        goTo(Routes::game410(next), SceneTransition::SplitCols);
+        goTo(GameSence410::createScene(next), SceneTransition::SplitCols);
         return true;
     }
     if (over || !running) return true;
@@ -459,7 +459,7 @@ void GameSence410::leaveToList() {
     if (!beginLeaving()) return;
     playButtonSound();
     unscheduleUpdate();
-    goTo(Routes::game410Levels(id), SceneTransition::FadeDown);
+    goTo(Game410GateSence::createScene(id), SceneTransition::FadeDown);
 }
 
 void GameSence410::keyback() { leaveToList(); }

@@ -5,8 +5,8 @@
 
 #include "app/GameUtil.h"
 #include "app/Language.h"
-#include "app/Routes.h"
 #include "app/SceneStatics.h"
+#include "games/game552/Game552GateSence.h"
 
 using namespace eng;
 
@@ -163,7 +163,7 @@ void GameSence552::keyback() {
     AudioEngine::getInstance()->stopAllEffects();
     playButtonSound();
     // Back to the page that holds this picture.
-    goTo(Routes::game552Levels((id - 1) / 10 + 1, true), SceneTransition::FadeDown);
+    goTo(Game552GateSence::createScene((id - 1) / 10 + 1, true), SceneTransition::FadeDown);
 }
 
 // ---- solving --------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "games/game580/Game580Family.h"
 
 #include "app/GameUtil.h"
-#include "app/Routes.h"
+#include "games/game580/Game580GateSence.h"
 
 using namespace eng;
 
@@ -54,5 +54,5 @@ void Game580Family::backToSelection(int id, SceneTransition kind, bool stopEffec
     if (stopEffects) stopAllEffects();
     playButton();
     const int page = selectionPage(id);
-    leaveTo([page] { return Routes::game580Levels(page, true); }, kind);
+    leaveTo([page] { return Game580GateSence::createScene(page, true); }, kind);
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/GameUtil.h"
-#include "app/Routes.h"
 #include "games/game580/Game580Sums.h"
+#include "games/game580/GameSence580_3_gate.h"
 
 using namespace eng;
 
@@ -167,7 +167,7 @@ void GameSence580_3::step(int sum, SceneTransition kind) {
         stopAllEffects();
         playButtonSound();
     }
-    leaveTo([sum] { return Routes::game580Story(id, sum); }, kind, 0.5f);
+    leaveTo([sum] { return GameSence580_3::createScene(id, sum); }, kind, 0.5f);
 }
 
 void GameSence580_3::keyback() {
@@ -176,5 +176,5 @@ void GameSence580_3::keyback() {
     playButtonSound();
     stopClock();
     const int sum = gate;
-    leaveTo([sum] { return Routes::game580SumList(id, sum); }, SceneTransition::FadeDown);
+    leaveTo([sum] { return GameSence580_3_gate::createScene(id, sum); }, SceneTransition::FadeDown);
 }

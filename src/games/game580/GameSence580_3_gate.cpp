@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/Routes.h"
 #include "app/SceneStatics.h"
 #include "games/game580/Game580Sums.h"
+#include "games/game580/GameSence580_3.h"
 
 using namespace eng;
 
@@ -78,7 +78,7 @@ void GameSence580_3_gate::selectedItemEvent(Ref*, ui::ListView::EventType type) 
     if (type != ui::ListView::EventType::ON_SELECTED_ITEM_END || !listView || leaving) return;
     const int number = int(listView->getCurSelectedIndex()) + 1;
     playButtonSound();
-    leaveTo([number] { return Routes::game580Story(id, number); }, SceneTransition::Fade);
+    leaveTo([number] { return GameSence580_3::createScene(id, number); }, SceneTransition::Fade);
 }
 
 void GameSence580_3_gate::onTouchEnded(Touch* touch, Event*) {

@@ -1,6 +1,6 @@
 #include "games/game580/GameSence580_4_1.h"
 
-#include "app/Routes.h"
+#include "games/game580/GameSence580_4_2.h"
 
 using namespace eng;
 
@@ -12,7 +12,7 @@ const Game580OrderRow kStage1 = {
     .ballonImage = nullptr,
     .places = {{20, 55}, {40, 55}, {60, 55}, {80, 55}, {30, 30}, {50, 30}, {70, 30}},
     .ask = "game580_ask4_1.mp3",
-    .finish = [](Game580OrderStage* stage, int id) { stage->leaveForNextStage(&Routes::game580LargestFirst, id); },
+    .finish = [](Game580OrderStage* stage, int id) { stage->leaveForNextStage(&GameSence580_4_2::createScene, id); },
 };
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 #include "app/GameUtil.h"
 #include "app/LevelProgress.h"
-#include "app/Routes.h"
+#include "games/game663/Game663GateSence.h"
 
 using namespace eng;
 
@@ -187,7 +187,7 @@ bool Game663GameSence::onTouchBegan(Touch* touch, Event*) {
 void Game663GameSence::keyback() {
     if (leaving) return;
     playButtonSound();
-    leaveTo(Routes::game663Levels((id - 1) / kLevelCount + 1, true), SceneTransition::FadeDown);
+    leaveTo(Game663GateSence::createScene((id - 1) / kLevelCount + 1, true), SceneTransition::FadeDown);
 }
 
 void Game663GameSence::leaveTo(Scene* scene, SceneTransition kind) {

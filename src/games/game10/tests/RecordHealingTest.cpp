@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/storage/FileUtils.h"
-#include "writing/SqliteManager.h"
+#include "games/game10/SqliteManager.h"
 #include "WritingSupport.h"
 #include "app/DateUtils.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/storage/FileUtils.h"
-#include "writing/SqliteManager.h"
+#include "games/game10/SqliteManager.h"
 #include "WritingSupport.h"
 
 namespace fs = std::filesystem;

@@ -10,11 +10,11 @@
 
 #include "tests/support/AppFixture.h"
 #include "engine/Engine.h"
-#include "writing/GameSence10.h"
-#include "writing/GameSence10Record.h"
-#include "writing/GameSence10RecordDetail.h"
-#include "writing/GameSence10Write.h"
-#include "writing/SqliteManager.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10Record.h"
+#include "games/game10/GameSence10RecordDetail.h"
+#include "games/game10/GameSence10Write.h"
+#include "games/game10/SqliteManager.h"
 
 inline std::string shellQuoted(const std::string& s) {
     std::string out = "'";

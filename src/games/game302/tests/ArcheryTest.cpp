@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Game302GateSence.h"
 #include "engine/Engine.h"
+#include "games/game302/Game302GateSence.h"
 #include "games/game302/GameSence302.h"
 #include "tests/games/GamesTestSupport.h"
 

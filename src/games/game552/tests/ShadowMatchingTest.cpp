@@ -9,8 +9,8 @@
 
 #include "app/GameUtil.h"
 #include "app/Language.h"
-#include "catalogue/Game552GateSence.h"
 #include "engine/Engine.h"
+#include "games/game552/Game552GateSence.h"
 #include "games/game552/GameSence552.h"
 #include "tests/games/GamesTestSupport.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Game663GateSence.h"
 #include "engine/Engine.h"
 #include "games/game663/Game663GameSence.h"
+#include "games/game663/Game663GateSence.h"
 #include "tests/games/GamesTestSupport.h"
 
 class WhackAMole : public GameTest {

@@ -1,5 +1,5 @@
 #include "app/Children.h"
-#include "writing/GameSence10Write.h"
+#include "games/game10/GameSence10Write.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,8 @@
 
 #include "report/ActivityLog.h"
 #include "app/DateUtils.h"
-#include "app/Routes.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10RecordDetail.h"
 
 using namespace eng;
 
@@ -129,7 +130,7 @@ void GameSence10Write::onTouchCancelled(Touch* touch, Event* event) { onTouchEnd
 
 void GameSence10Write::keyback() {
     playButtonSound();
-    goTo(Routes::writingHub(), SceneTransition::FadeDown);
+    goTo(GameSence10::createScene(), SceneTransition::FadeDown);
 }
 
 void GameSence10Write::touchEvent(Ref* sender, ui::TouchEventType type) {
@@ -220,7 +221,7 @@ void GameSence10Write::changeToNext() {
         return;
     }
     drawEnabled = false;
-    if (recordId != -1) goTo(Routes::recordDetail(recordId), SceneTransition::Fade);
+    if (recordId != -1) goTo(GameSence10RecordDetail::createScene(recordId), SceneTransition::Fade);
 }
 
 void GameSence10Write::changeFont() {

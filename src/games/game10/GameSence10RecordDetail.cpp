@@ -1,7 +1,7 @@
-#include "writing/GameSence10RecordDetail.h"
+#include "games/game10/GameSence10RecordDetail.h"
 
-#include "app/Routes.h"
 #include "app/SceneStatics.h"
+#include "games/game10/GameSence10Record.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -134,5 +134,5 @@ bool GameSence10RecordDetail::onTouchBegan(Touch* touch, Event*) {
 
 void GameSence10RecordDetail::keyback() {
     playButtonSound();
-    goTo(Routes::records(), SceneTransition::Fade);
+    goTo(GameSence10Record::createScene(), SceneTransition::Fade);
 }

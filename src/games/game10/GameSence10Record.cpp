@@ -1,6 +1,7 @@
-#include "writing/GameSence10Record.h"
+#include "games/game10/GameSence10Record.h"
 
-#include "app/Routes.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10RecordDetail.h"
 
 #include <cstdlib>
 
@@ -79,7 +80,7 @@ void GameSence10Record::selectedItemEvent(Ref*, ui::ListView::EventType type) {
     if (!row) return;
     auto id = row->find("id");
     if (id == row->end()) return;
-    goTo(Routes::recordDetail(std::atoi(id->second.c_str())), SceneTransition::Fade);
+    goTo(GameSence10RecordDetail::createScene(std::atoi(id->second.c_str())), SceneTransition::Fade);
 }
 
 void GameSence10Record::selectedItemEventScrollView(Ref*, ui::ListView::ScrollEventType) {}
@@ -91,5 +92,5 @@ bool GameSence10Record::onTouchBegan(Touch* touch, Event*) {
 
 void GameSence10Record::keyback() {
     playButtonSound();
-    goTo(Routes::writingHub(), SceneTransition::Fade);
+    goTo(GameSence10::createScene(), SceneTransition::Fade);
 }

@@ -1,7 +1,7 @@
-#include "catalogue/Game302GateSence.h"
+#include "games/game302/Game302GateSence.h"
 
-#include "app/Routes.h"
 #include "app/SceneStatics.h"
+#include "games/game302/GameSence302.h"
 
 using namespace eng;
 
@@ -33,7 +33,7 @@ const PagedLevelConfig kRow = {
     .curentPageNo = &Game302GateSence::curentPageNo,
     .musicFlag = &Game302GateSence::changeBgMusic,
     .createPage = [](int page, bool music) { return Game302GateSence::createScene(page, music); },
-    .openEntry = [](int level) { return PagedEntry{Routes::game302(level)}; },
+    .openEntry = [](int level) { return PagedEntry{GameSence302::createScene(level)}; },
 };
 }  // namespace
 

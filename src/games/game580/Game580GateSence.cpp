@@ -1,8 +1,13 @@
-#include "catalogue/Game580GateSence.h"
+#include "games/game580/Game580GateSence.h"
 
 #include "app/LevelProgress.h"
-#include "app/Routes.h"
 #include "app/SceneStatics.h"
+#include "games/game580/GameSence580.h"
+#include "games/game580/GameSence580_2.h"
+#include "games/game580/GameSence580_3_gate.h"
+#include "games/game580/GameSence580_4_1.h"
+#include "games/game580/GameSence580_5.h"
+#include "games/game580/GameSence580_6.h"
 
 using namespace eng;
 
@@ -14,12 +19,12 @@ namespace {
 // last (stored under "game580_3_itemNo"), through a fade.
 PagedEntry open580(int id) {
     switch (id) {
-        case 1: return {Routes::game580Board(1)};
-        case 2: return {Routes::game580Quiz(2, true)};
-        case 3: return {Routes::game580SumList(3, LevelProgress::stored("game580_3_itemNo", 1)), SceneTransition::Fade};
-        case 4: return {Routes::game580SmallestFirst(4)};
-        case 5: return {Routes::game580Tapping(5)};
-        case 6: return {Routes::game580Judging(6)};
+        case 1: return {GameSence580::createScene(1)};
+        case 2: return {GameSence580_2::createScene(2, true)};
+        case 3: return {GameSence580_3_gate::createScene(3, LevelProgress::stored("game580_3_itemNo", 1)), SceneTransition::Fade};
+        case 4: return {GameSence580_4_1::createScene(4)};
+        case 5: return {GameSence580_5::createScene(5)};
+        case 6: return {GameSence580_6::createScene(6)};
         default: return {};
     }
 }

@@ -1,5 +1,5 @@
 #include "app/Children.h"
-#include "writing/SqliteManager.h"
+#include "games/game10/SqliteManager.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
-#include "catalogue/Game663GateSence.h"
+#include "games/game663/Game663GateSence.h"
 
-#include "app/Routes.h"
 #include "app/SceneStatics.h"
+#include "games/game663/Game663GameSence.h"
 
 using namespace eng;
 
@@ -34,7 +34,7 @@ const PagedLevelConfig kRow = {
     .curentPageNo = &Game663GateSence::curentPageNo,
     .musicFlag = &Game663GateSence::changeBgMusic,
     .createPage = [](int page, bool music) { return Game663GateSence::createScene(page, music); },
-    .openEntry = [](int level) { return PagedEntry{Routes::game663(level)}; },
+    .openEntry = [](int level) { return PagedEntry{Game663GameSence::createScene(level)}; },
 };
 }  // namespace
 

@@ -1,7 +1,7 @@
-#include "catalogue/Game552GateSence.h"
+#include "games/game552/Game552GateSence.h"
 
-#include "app/Routes.h"
 #include "app/SceneStatics.h"
+#include "games/game552/GameSence552.h"
 
 using namespace eng;
 
@@ -9,7 +9,7 @@ int Game552GateSence::curentPageNo = SceneStatics::keep(Game552GateSence::curent
 bool Game552GateSence::isChaneBgMusic = SceneStatics::keep(Game552GateSence::isChaneBgMusic, true);
 
 namespace {
-PagedEntry openShadowMatching(int id) { return {Routes::game552(id)}; }
+PagedEntry openShadowMatching(int id) { return {GameSence552::createScene(id)}; }
 
 const PagedLevelConfig kRow = {
     .entries = 20,

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/SenceBase.h"
-#include "writing/SqliteManager.h"
+#include "games/game10/SqliteManager.h"
 
 class GameSence10 : public SenceBase {
 public:

@@ -1,8 +1,10 @@
-#include "writing/GameSence10.h"
+#include "games/game10/GameSence10.h"
 
 #include <cstdio>
 
 #include "app/Routes.h"
+#include "games/game10/GameSence10Record.h"
+#include "games/game10/GameSence10Write.h"
 
 using namespace eng;
 
@@ -60,8 +62,8 @@ void GameSence10::onButtonClicked(Ref* sender, ui::TouchEventType type) {
     if (type != ui::TouchEventType::ENDED) return;
     playButtonSound();
     int tag = static_cast<Node*>(sender)->getTag();
-    if (tag == 1) goTo(Routes::writing(), SceneTransition::FlipX);
-    else if (tag == 2) goTo(Routes::records(), SceneTransition::FlipX);
+    if (tag == 1) goTo(GameSence10Write::createScene(), SceneTransition::FlipX);
+    else if (tag == 2) goTo(GameSence10Record::createScene(), SceneTransition::FlipX);
 }
 
 bool GameSence10::onTouchBegan(Touch* touch, Event*) {

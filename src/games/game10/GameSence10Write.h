@@ -9,7 +9,7 @@
 
 #include "app/SenceBase.h"
 #include "engine/core/RenderTexture.h"
-#include "writing/SqliteManager.h"
+#include "games/game10/SqliteManager.h"
 
 class GameSence10Write : public SenceBase {
 public:
