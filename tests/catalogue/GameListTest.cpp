@@ -1,7 +1,13 @@
 // The game list: centring on the stored entry, the swipe hint, choosing, going back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
 #include "tests/support/AppFixture.h"
+#include "tests/support/ReadFile.h"
 #include "app/GameUtil.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/GateSence.h"
@@ -167,5 +173,37 @@ TEST_F(GameList, TheSixteenShippedEntriesStandInTheirOrder) {
     for (size_t i = 0; i < std::size(shipped); ++i) {
         EXPECT_STREQ(table[i].game, shipped[i]) << "entry " << i + 1;
         EXPECT_EQ(table[i].icon, "gate" + std::to_string(i + 1) + ".png") << "entry " << i + 1;
+    }
+}
+
+// A game's folder defines its line (<folder>Entry in an *Entry.cpp); a line the list does
+// not name would never be shown, and two lines of one name would share their wins.
+TEST(GameListSource, EveryGameFolderWithALineIsListedOnceAndNamesAreUnique) {
+    namespace fs = std::filesystem;
+    const fs::path src = fs::path(PLUMTALLY_SOURCE_DIR) / "src";
+    const std::string list = readWholeFile(src / "catalogue/GameList.inc");
+    static const std::regex defined(R"(\bconst\s+CatalogueEntry\s+(\w+)Entry\s*=)");
+    int folders = 0;
+    for (const auto& dir : fs::directory_iterator(src / "games")) {
+        if (!dir.is_directory()) continue;
+        for (const auto& file : fs::directory_iterator(dir.path())) {
+            const std::string name = file.path().filename().string();
+            if (name.size() < 9 || name.substr(name.size() - 9) != "Entry.cpp") continue;
+            const std::string text = readWholeFile(file.path());
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(text, m, defined)) << name << " defines no line of the game list";
+            ++folders;
+            const std::string line = "GAME(" + m[1].str() + ")";
+            size_t count = 0;
+            for (size_t at = list.find(line); at != std::string::npos; at = list.find(line, at + 1)) ++count;
+            EXPECT_EQ(count, 1u) << dir.path().filename().string() << "/" << name << " defines " << m[1]
+                                 << "Entry; catalogue/GameList.inc must hold " << line << " once";
+        }
+    }
+    EXPECT_EQ(size_t(folders), Catalogue::entries().size()) << "a GAME line without a folder's line";
+    std::set<std::string> games, icons;
+    for (const CatalogueEntry& e : Catalogue::entries()) {
+        EXPECT_TRUE(games.insert(e.game).second) << "two lines report wins as " << e.game;
+        EXPECT_TRUE(icons.insert(e.icon).second) << "two lines show " << e.icon;
     }
 }
