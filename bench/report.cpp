@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/DateUtils.h"
+#include "common/DateUtils.h"
 #include "bench/support/BenchSupport.h"
 #include "report/ActivityLog.h"
 #include "report/ParentReportSence.h"

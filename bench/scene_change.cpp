@@ -10,7 +10,7 @@
 #include <map>
 
 #include "app/Routes.h"
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Rounds.h"
 #include "catalogue/Catalogue.h"

@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 
-#include "app/Children.h"
-#include "app/GameUtil.h"
-#include "app/Language.h"
+#include "common/Children.h"
+#include "common/GameUtil.h"
+#include "common/Language.h"
 #include "app/ProgramIdentity.h"
 #include "app/Routes.h"
 #include "menu/ConsentReport.h"

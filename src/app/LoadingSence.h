@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 class LoadingSence : public SenceBase {
 public:

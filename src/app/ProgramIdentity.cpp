@@ -1,6 +1,6 @@
 #include "app/ProgramIdentity.h"
 
-#include "app/Language.h"
+#include "common/Language.h"
 #include "engine/core/AppNames.h"
 
 // The desktop entry's id, kept whole in the program's data (not folded into the code that

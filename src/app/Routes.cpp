@@ -1,7 +1,7 @@
 // The one file outside the games' folders that includes the concrete screens.
 #include "app/Routes.h"
 
-#include "app/LevelProgress.h"
+#include "common/LevelProgress.h"
 #include "app/LoadingSence.h"
 #include "catalogue/GateSence.h"
 #include "games/game1/GameSence1.h"

@@ -1,9 +1,9 @@
 #include "catalogue/GateSence.h"
 
-#include "app/GameUtil.h"
-#include "app/LevelProgress.h"
+#include "common/GameUtil.h"
+#include "common/LevelProgress.h"
 #include "app/Routes.h"
-#include "app/SceneStatics.h"
+#include "common/SceneStatics.h"
 #include "catalogue/Catalogue.h"
 #include "report/ActivityLog.h"
 

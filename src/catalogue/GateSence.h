@@ -2,7 +2,7 @@
 // it ("savedItemNo") and opens that game where the child left it; the list reopens
 // centred on the entry chosen last.
 #pragma once
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 class GateSence : public SenceBase {
 public:

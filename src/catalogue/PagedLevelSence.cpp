@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/GameUtil.h"
-#include "app/LevelProgress.h"
+#include "common/GameUtil.h"
+#include "common/LevelProgress.h"
 #include "app/Routes.h"
 #include "catalogue/Page.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 // What an icon opens and how the screen changes to it; no scene: the icon only sounds.
 struct PagedEntry {

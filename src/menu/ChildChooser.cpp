@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Children.h"
+#include "common/Children.h"
 
 using namespace eng;
 

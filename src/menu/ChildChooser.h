@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 class ChildChooser : public eng::Node {
 public:

@@ -1,7 +1,7 @@
 #include "menu/ConsentDialogs.h"
 
-#include "app/GameUtil.h"
-#include "app/Settings.h"
+#include "common/GameUtil.h"
+#include "common/Settings.h"
 #include "engine/platform/Platform.h"
 #include "menu/ConsentReport.h"
 

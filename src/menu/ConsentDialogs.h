@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 class ConsentDialogs : public eng::Node {
 public:

@@ -1,6 +1,6 @@
 #include "menu/ConsentReport.h"
 
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "engine/platform/Platform.h"
 #include "personal/Outbox.h"
 

@@ -2,7 +2,7 @@
 // 10-180 minutes) and whether the game list needs the parent gate. Reached through the
 // parent gate; always returns to the menu. Only save stores anything.
 #pragma once
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 #include "engine/ui/RadioButton.h"
 #include "engine/ui/Slider.h"
 

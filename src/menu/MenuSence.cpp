@@ -1,5 +1,5 @@
-#include "app/Children.h"
-#include "app/LevelProgress.h"
+#include "common/Children.h"
+#include "common/LevelProgress.h"
 #include "menu/ChildChooser.h"
 #include "menu/MenuSence.h"
 
@@ -13,11 +13,11 @@
 #include <thread>
 
 #include "report/ActivityLog.h"
-#include "app/DateUtils.h"
+#include "common/DateUtils.h"
 #include "app/Routes.h"
-#include "app/SceneStatics.h"
-#include "app/GameUtil.h"
-#include "app/Settings.h"
+#include "common/SceneStatics.h"
+#include "common/GameUtil.h"
+#include "common/Settings.h"
 #include "engine/platform/Platform.h"
 #include "menu/ConsentReport.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 #include "menu/ChildChooser.h"
 #include "menu/ConsentDialogs.h"
 #include "menu/ParentGateDialog.h"

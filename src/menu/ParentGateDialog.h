@@ -5,7 +5,7 @@
 #pragma once
 #include <functional>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 class ParentGateDialog : public eng::Node {
 public:

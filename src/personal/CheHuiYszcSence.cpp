@@ -1,7 +1,7 @@
 #include "personal/CheHuiYszcSence.h"
 
 #include "report/ActivityLog.h"
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "app/Routes.h"
 #include "menu/ConsentReport.h"
 #include "personal/AppPackage.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 class CheHuiYszcSence : public SenceBase {
 public:

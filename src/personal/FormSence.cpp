@@ -1,7 +1,7 @@
 #include "personal/FormSence.h"
 
 #include "report/ActivityLog.h"
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "personal/AppPackage.h"
 #include "personal/FormRequest.h"
 #include "personal/Outbox.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/Routes.h"
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 #include "engine/ui/EditBox.h"
 
 struct FormBox {

@@ -1,4 +1,4 @@
-#include "app/Children.h"
+#include "common/Children.h"
 #include "personal/MyCollectInfoSence.h"
 
 #include "app/Routes.h"

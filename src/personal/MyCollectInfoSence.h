@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 class MyCollectInfoSence : public SenceBase {
 public:

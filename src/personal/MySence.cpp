@@ -1,8 +1,8 @@
 #include "personal/MySence.h"
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "app/Routes.h"
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "engine/platform/Platform.h"
 
 using namespace eng;

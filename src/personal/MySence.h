@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 class MySence : public SenceBase {
 public:

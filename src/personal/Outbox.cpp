@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/net/HttpClient.h"

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/Children.h"
+#include "common/Children.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "personal/Outbox.h"

@@ -1,6 +1,6 @@
 #include "personal/XinXiGengZhengSence.h"
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "app/Routes.h"
 
 using namespace eng;

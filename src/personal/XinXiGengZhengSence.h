@@ -1,7 +1,7 @@
 // The correction hub: explains that stored information can be corrected and leads to
 // the corrected-feedback and corrected-complaint forms.
 #pragma once
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 class XinXiGengZhengSence : public SenceBase {
 public:

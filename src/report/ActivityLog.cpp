@@ -1,4 +1,4 @@
-#include "app/Children.h"
+#include "common/Children.h"
 #include "report/ActivityLog.h"
 
 #include <sqlite3.h>

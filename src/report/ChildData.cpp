@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Children.h"
+#include "common/Children.h"
 #include "engine/storage/UserDefault.h"
 #include "report/ActivityLog.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/Children.h"
+#include "common/Children.h"
 #include "app/Routes.h"
 #include "report/ActivityLog.h"
 #include "report/ChildData.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 #include "engine/ui/EditBox.h"
 
 class ChildrenPanel : public eng::Node, public eng::ui::EditBoxDelegate {

@@ -6,9 +6,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/DateUtils.h"
-#include "app/Language.h"
-#include "app/LevelProgress.h"
+#include "common/DateUtils.h"
+#include "common/Language.h"
+#include "common/LevelProgress.h"
 #include "app/Routes.h"
 #include "catalogue/Catalogue.h"
 #include "engine/core/RenderTexture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 #include "engine/core/RenderTexture.h"
 #include "report/ReportWords.h"
 

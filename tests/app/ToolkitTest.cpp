@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/DateUtils.h"
-#include "app/SenceBase.h"
+#include "common/DateUtils.h"
+#include "common/SenceBase.h"
 #include "engine/Engine.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/UtcZone.h"

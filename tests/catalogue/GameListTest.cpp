@@ -8,7 +8,7 @@
 
 #include "tests/support/AppFixture.h"
 #include "tests/support/ReadFile.h"
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/GateSence.h"
 #include "engine/Engine.h"

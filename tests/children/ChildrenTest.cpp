@@ -6,8 +6,8 @@
 #include <fstream>
 #include <set>
 
-#include "app/Children.h"
-#include "app/LevelProgress.h"
+#include "common/Children.h"
+#include "common/LevelProgress.h"
 #include "games/game1/GameSence1.h"
 #include "games/game10/GameSence10.h"
 #include "games/game10/GameSence10Write.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FrameTestSupport.h"
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/GateSence.h"
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "app/Language.h"
+#include "common/Language.h"
 #include "app/Routes.h"
 #include "engine/Engine.h"
 #include "report/ParentReportSence.h"

@@ -137,3 +137,19 @@ TEST(IncludeRules, TheEngineIncludesNothingOfTheApp) {
             EXPECT_FALSE(app) << fs::relative(file, kRoot).generic_string() << " includes " << inc;
         }
 }
+
+// The ground (src/common/: the scene toolkit, settings, level progress, language, the
+// statics) stands under every screen; the composition root (src/app/: routes, the app,
+// the loading screen) stands over them all. Nothing of the ground reaches up to either.
+TEST(IncludeRules, TheGroundIncludesNeitherTheCompositionRootNorAScreen) {
+    const auto screens = screenHeaders();
+    const auto ground = sourcesUnder(kRoot / "src/common");
+    ASSERT_GT(ground.size(), 10u);
+    for (const fs::path& file : ground) {
+        const std::string rel = fs::relative(file, kRoot / "src").generic_string();
+        for (const std::string& inc : includesOf(readWholeFile(file))) {
+            EXPECT_NE(inc.rfind("app/", 0), 0u) << rel << " includes the composition root's " << inc;
+            EXPECT_EQ(screens.count(inc), 0u) << rel << " includes the screen " << inc;
+        }
+    }
+}

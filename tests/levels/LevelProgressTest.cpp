@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/LevelProgress.h"
+#include "common/LevelProgress.h"
 #include "tests/support/AppFixture.h"
 
 class LevelProgressTest : public AppFixture {

@@ -2,8 +2,8 @@
 // process-start value, as a new process would.
 #include <gtest/gtest.h>
 
-#include "app/GameUtil.h"
-#include "app/SceneStatics.h"
+#include "common/GameUtil.h"
+#include "common/SceneStatics.h"
 #include "catalogue/GateSence.h"
 #include "games/game10/GameSence10RecordDetail.h"
 #include "games/game3/GameSence3.h"

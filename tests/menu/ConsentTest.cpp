@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "MenuTestSupport.h"
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "engine/Engine.h"
 #include "engine/platform/Platform.h"
 

@@ -4,8 +4,8 @@
 #include <regex>
 
 #include "MenuTestSupport.h"
-#include "app/GameUtil.h"
-#include "app/Settings.h"
+#include "common/GameUtil.h"
+#include "common/Settings.h"
 #include "engine/Engine.h"
 
 class Menu : public AppFixture {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "engine/Engine.h"
 
 class ParentGate : public AppFixture {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "engine/Engine.h"
 
 class PlayTime : public AppFixture {

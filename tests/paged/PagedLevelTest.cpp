@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "catalogue/GateSence.h"
 #include "engine/Engine.h"
 #include "games/game302/Game302GateSence.h"

@@ -1,7 +1,7 @@
 // The personal centre's menu, the collected-information cards, the correction hub and
 // consent withdrawal through the driver.
 #include "PersonalSupport.h"
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "menu/MenuSence.h"
 #include "personal/AccountUpdateSence.h"
 #include "personal/CheHuiYszcSence.h"

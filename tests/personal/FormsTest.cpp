@@ -10,7 +10,7 @@
 #include <map>
 
 #include "PersonalSupport.h"
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "personal/AccountUpdateSence.h"
 #include "personal/AccountUpdateTsjbSence.h"
 #include "personal/CheHuiYszcSence.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "engine/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "personal/FormSence.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "engine/tilemap/TMXMap.h"
 #include "personal/CommentSence.h"
 #include "tests/personal/PersonalSupport.h"

@@ -11,8 +11,8 @@
 #include <map>
 #include <set>
 
-#include "app/DateUtils.h"
-#include "app/Language.h"
+#include "common/DateUtils.h"
+#include "common/Language.h"
 #include "catalogue/Catalogue.h"
 #include "games/game10/GameSence10.h"
 #include "games/game10/GameSence10Write.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <set>
 
-#include "app/DateUtils.h"
+#include "common/DateUtils.h"
 #include "catalogue/GateSence.h"
 #include "games/game302/GameSence302.h"
 #include "games/game663/Game663GameSence.h"

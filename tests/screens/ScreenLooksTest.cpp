@@ -22,7 +22,7 @@
 
 #include "Looks.h"
 #include "ReferenceCheck.h"
-#include "app/Children.h"
+#include "common/Children.h"
 #include "report/ChildrenPanel.h"
 #include "ScreenImage.h"
 #include "catalogue/GateSence.h"

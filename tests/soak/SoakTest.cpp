@@ -22,7 +22,7 @@
 #include <string>
 #include <thread>
 
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "engine/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/EditBox.h"

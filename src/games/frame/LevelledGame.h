@@ -7,7 +7,7 @@
 //
 // Games without a music flag (the bubble chase) take `LevelScene<T, MiniGameFrame>`.
 #pragma once
-#include "app/LevelScene.h"
+#include "common/LevelScene.h"
 #include "games/frame/MiniGameFrame.h"
 
 template <class T>

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GameUtil.h"
-#include "app/LevelProgress.h"
+#include "common/GameUtil.h"
+#include "common/LevelProgress.h"
 
 using namespace eng;
 

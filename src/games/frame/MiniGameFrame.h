@@ -45,7 +45,7 @@
 #include <vector>
 
 #include "app/Routes.h"
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 // One game's row of the frame's table. Positions are (x %, y %): of the window for
 // the badge, counter and opening button, of the dialog's 800 x 480 content for the

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 
 using namespace eng;
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 #include "games/game10/SqliteManager.h"
 
 class GameSence10Record : public SenceBase {

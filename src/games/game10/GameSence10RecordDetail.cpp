@@ -1,6 +1,6 @@
 #include "games/game10/GameSence10RecordDetail.h"
 
-#include "app/SceneStatics.h"
+#include "common/SceneStatics.h"
 #include "games/game10/GameSence10Record.h"
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 #include "games/game10/SqliteManager.h"
 
 class GameSence10RecordDetail : public SenceBase {

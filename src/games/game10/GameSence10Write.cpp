@@ -1,4 +1,4 @@
-#include "app/Children.h"
+#include "common/Children.h"
 #include "games/game10/GameSence10Write.h"
 
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "report/ActivityLog.h"
-#include "app/DateUtils.h"
+#include "common/DateUtils.h"
 #include "games/game10/GameSence10.h"
 #include "games/game10/GameSence10RecordDetail.h"
 

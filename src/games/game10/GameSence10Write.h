@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 #include "engine/core/RenderTexture.h"
 #include "games/game10/SqliteManager.h"
 

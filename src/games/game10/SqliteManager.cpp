@@ -1,4 +1,4 @@
-#include "app/Children.h"
+#include "common/Children.h"
 #include "games/game10/SqliteManager.h"
 
 #include <sqlite3.h>

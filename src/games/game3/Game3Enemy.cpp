@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 #include "engine/core/Director.h"
 
 using namespace eng;

@@ -1,6 +1,6 @@
 // The number bubble chase's line of the game list: it opens at the level the child left.
 // Its place in the list is its line in catalogue/GameList.inc.
-#include "app/LevelProgress.h"
+#include "common/LevelProgress.h"
 #include "catalogue/Catalogue.h"
 #include "games/game3/GameSence3.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 #include "engine/Engine.h"
 
 using namespace eng;

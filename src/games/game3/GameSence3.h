@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/LevelScene.h"
+#include "common/LevelScene.h"
 #include "games/frame/MiniGameFrame.h"
 #include "games/PhysicsWorld.h"
 #include "games/game3/Game3Enemy.h"

@@ -1,7 +1,7 @@
 // The balloon archery's line of the game list: its locked level list opens at the page
 // holding the next level to play.
 // Its place in the list is its line in catalogue/GameList.inc.
-#include "app/LevelProgress.h"
+#include "common/LevelProgress.h"
 #include "catalogue/Catalogue.h"
 #include "games/game302/Game302GateSence.h"
 

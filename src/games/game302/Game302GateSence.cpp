@@ -1,6 +1,6 @@
 #include "games/game302/Game302GateSence.h"
 
-#include "app/SceneStatics.h"
+#include "common/SceneStatics.h"
 #include "games/game302/GameSence302.h"
 
 using namespace eng;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/LevelProgress.h"
+#include "common/LevelProgress.h"
 #include "games/game302/Game302GateSence.h"
 
 using namespace eng;

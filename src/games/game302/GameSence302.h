@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "app/LevelScene.h"
+#include "common/LevelScene.h"
 
 class GameSence302 : public LevelScene<GameSence302> {
 public:

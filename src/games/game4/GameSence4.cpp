@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 
 using namespace eng;
 

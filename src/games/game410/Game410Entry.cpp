@@ -1,7 +1,7 @@
 // The platformer's line of the game list: its level list opens centred on the level
 // stored last.
 // Its place in the list is its line in catalogue/GameList.inc.
-#include "app/LevelProgress.h"
+#include "common/LevelProgress.h"
 #include "catalogue/Catalogue.h"
 #include "games/game410/Game410GateSence.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "app/Routes.h"
-#include "app/SceneStatics.h"
+#include "common/SceneStatics.h"
 #include "games/game410/Game410Levels.h"
 #include "games/game410/GameSence410.h"
 

@@ -1,7 +1,7 @@
 // The platformer's level list: nine level pictures in a horizontal list, centred on the
 // level played last; choosing one starts it.
 #pragma once
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 class Game410GateSence : public SenceBase {
 public:

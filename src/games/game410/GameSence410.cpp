@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/GameUtil.h"
-#include "app/Language.h"
-#include "app/LevelProgress.h"
+#include "common/GameUtil.h"
+#include "common/Language.h"
+#include "common/LevelProgress.h"
 #include "engine/tilemap/TMXMap.h"
 #include "games/game410/Game410GateSence.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/LevelScene.h"
+#include "common/LevelScene.h"
 #include "games/game410/Game410Levels.h"
 #include "games/PhysicsWorld.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 
 using namespace eng;
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/LevelProgress.h"
+#include "common/LevelProgress.h"
 #include "app/Routes.h"
-#include "app/SceneStatics.h"
+#include "common/SceneStatics.h"
 
 using namespace eng;
 

@@ -2,7 +2,7 @@
 // name in characters, pinyin and English. Every name is spoken on the music channel, so a
 // new voice cuts the one before and auto-play can wait for the channel to fall silent.
 #pragma once
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 class Game525GateSence : public SenceBase {
 public:

@@ -1,7 +1,7 @@
 // The shadow matching's line of the game list: its pictures open at the page stored
 // last.
 // Its place in the list is its line in catalogue/GameList.inc.
-#include "app/LevelProgress.h"
+#include "common/LevelProgress.h"
 #include "catalogue/Catalogue.h"
 #include "games/game552/Game552GateSence.h"
 

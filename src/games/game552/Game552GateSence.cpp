@@ -1,6 +1,6 @@
 #include "games/game552/Game552GateSence.h"
 
-#include "app/SceneStatics.h"
+#include "common/SceneStatics.h"
 #include "games/game552/GameSence552.h"
 
 using namespace eng;

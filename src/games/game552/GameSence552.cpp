@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/GameUtil.h"
-#include "app/Language.h"
-#include "app/SceneStatics.h"
+#include "common/GameUtil.h"
+#include "common/Language.h"
+#include "common/SceneStatics.h"
 #include "games/game552/Game552GateSence.h"
 
 using namespace eng;

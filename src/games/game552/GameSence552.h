@@ -4,7 +4,7 @@
 #pragma once
 #include <map>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 class GameSence552 : public SenceBase {
 public:

@@ -1,6 +1,6 @@
 #include "games/game580/Game580Family.h"
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "games/game580/Game580GateSence.h"
 
 using namespace eng;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 struct Game580Screen {
     const char* background = "";

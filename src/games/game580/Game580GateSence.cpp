@@ -1,7 +1,7 @@
 #include "games/game580/Game580GateSence.h"
 
-#include "app/LevelProgress.h"
-#include "app/SceneStatics.h"
+#include "common/LevelProgress.h"
+#include "common/SceneStatics.h"
 #include "games/game580/GameSence580.h"
 #include "games/game580/GameSence580_2.h"
 #include "games/game580/GameSence580_3_gate.h"

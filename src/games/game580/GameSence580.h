@@ -1,6 +1,6 @@
 // The number board: the pictures of 0 to 9; touching one makes it bounce and says it.
 #pragma once
-#include "app/LevelScene.h"
+#include "common/LevelScene.h"
 #include <vector>
 
 #include "games/game580/Game580Family.h"

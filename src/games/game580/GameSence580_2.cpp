@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 // The counting quiz: a number of equal pictures and three number cards; the right card
 // is praised and a new question follows by itself, without the spoken question.
 #pragma once
-#include "app/LevelScene.h"
+#include "common/LevelScene.h"
 #include <vector>
 
 #include "games/game580/Game580Family.h"

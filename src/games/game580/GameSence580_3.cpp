@@ -1,10 +1,10 @@
-#include "app/LevelProgress.h"
+#include "common/LevelProgress.h"
 #include "games/game580/GameSence580_3.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "games/game580/Game580Sums.h"
 #include "games/game580/GameSence580_3_gate.h"
 

@@ -2,7 +2,7 @@
 // written, then "+", the second number, "=" and the total, each step blinking at its
 // time; arrows step through the 45 sums in a ring.
 #pragma once
-#include "app/LevelScene.h"
+#include "common/LevelScene.h"
 #include <vector>
 
 #include "games/game580/Game580Family.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/SceneStatics.h"
+#include "common/SceneStatics.h"
 #include "games/game580/Game580Sums.h"
 #include "games/game580/GameSence580_3.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 
 using namespace eng;
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <array>
 
-#include "app/LevelScene.h"
+#include "common/LevelScene.h"
 #include "games/game580/Game580TimedGame.h"
 
 class GameSence580_5 : public LevelScene<GameSence580_5, Game580TimedGame> {

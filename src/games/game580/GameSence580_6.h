@@ -1,7 +1,7 @@
 // Sum judging: a sum is shown, right or one off; the child touches the balloon for
 // right or for wrong. After a minute ten points or more win.
 #pragma once
-#include "app/LevelScene.h"
+#include "common/LevelScene.h"
 #include <vector>
 
 #include "games/game580/Game580TimedGame.h"

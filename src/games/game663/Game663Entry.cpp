@@ -1,7 +1,7 @@
 // The number whack-a-mole's line of the game list: its locked level list opens at the
 // page holding the next level to play.
 // Its place in the list is its line in catalogue/GameList.inc.
-#include "app/LevelProgress.h"
+#include "common/LevelProgress.h"
 #include "catalogue/Catalogue.h"
 #include "games/game663/Game663GateSence.h"
 

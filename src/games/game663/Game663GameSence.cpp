@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/GameUtil.h"
-#include "app/LevelProgress.h"
+#include "common/GameUtil.h"
+#include "common/LevelProgress.h"
 #include "games/game663/Game663GateSence.h"
 
 using namespace eng;

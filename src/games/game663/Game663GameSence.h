@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "app/LevelScene.h"
+#include "common/LevelScene.h"
 
 class Game663GameSence : public LevelScene<Game663GameSence> {
 public:

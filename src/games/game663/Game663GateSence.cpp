@@ -1,6 +1,6 @@
 #include "games/game663/Game663GateSence.h"
 
-#include "app/SceneStatics.h"
+#include "common/SceneStatics.h"
 #include "games/game663/Game663GameSence.h"
 
 using namespace eng;

@@ -11,7 +11,7 @@
 #include "engine/storage/FileUtils.h"
 #include "games/game10/SqliteManager.h"
 #include "WritingSupport.h"
-#include "app/DateUtils.h"
+#include "common/DateUtils.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "WritingSupport.h"
-#include "app/DateUtils.h"
+#include "common/DateUtils.h"
 
 namespace fs = std::filesystem;
 using eng::Vec2;

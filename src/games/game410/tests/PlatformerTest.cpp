@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformerSupport.h"
-#include "app/Language.h"
+#include "common/Language.h"
 #include "catalogue/GateSence.h"
 #include "games/game410/Game410GateSence.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "catalogue/GateSence.h"
 #include "engine/Engine.h"
 #include "games/game525/Game525GateSence.h"

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "app/GameUtil.h"
-#include "app/Language.h"
+#include "common/GameUtil.h"
+#include "common/Language.h"
 #include "engine/Engine.h"
 #include "games/game552/Game552GateSence.h"
 #include "games/game552/GameSence552.h"

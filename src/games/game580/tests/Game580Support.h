@@ -1,7 +1,7 @@
 // Shared helpers of the 580 family's tests, on those of the game tests: the effects
 // switch put back after each test, taps on nodes where a child would, settling.
 #pragma once
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 #include "engine/Engine.h"
 #include "tests/games/GamesTestSupport.h"
 

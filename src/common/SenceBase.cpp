@@ -1,11 +1,11 @@
-#include "app/SenceBase.h"
+#include "common/SenceBase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/DateUtils.h"
+#include "common/DateUtils.h"
 #include "report/ActivityLog.h"
 
 using namespace eng;

@@ -1,8 +1,8 @@
-#include "app/LevelProgress.h"
+#include "common/LevelProgress.h"
 
 #include <algorithm>
 
-#include "app/Children.h"
+#include "common/Children.h"
 #include "report/ActivityLog.h"
 #include "engine/Engine.h"
 

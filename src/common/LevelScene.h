@@ -6,8 +6,8 @@
 //
 // `id` starts at 1 and goes back to 1 when the app launches again (SceneStatics).
 #pragma once
-#include "app/SceneStatics.h"
-#include "app/SenceBase.h"
+#include "common/SceneStatics.h"
+#include "common/SenceBase.h"
 
 template <class T, class Base = SenceBase>
 class LevelScene : public Base {

@@ -1,6 +1,6 @@
-#include "app/GameUtil.h"
+#include "common/GameUtil.h"
 
-#include "app/SceneStatics.h"
+#include "common/SceneStatics.h"
 
 bool GameUtil::isSoundOpen = SceneStatics::keep(GameUtil::isSoundOpen, true);
 bool GameUtil::isEffectOpen = SceneStatics::keep(GameUtil::isEffectOpen, true);

@@ -1,4 +1,4 @@
-#include "app/SceneStatics.h"
+#include "common/SceneStatics.h"
 
 #include <vector>
 
