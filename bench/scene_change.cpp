@@ -10,7 +10,7 @@
 #include <map>
 
 #include "app/Routes.h"
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Rounds.h"
 #include "catalogue/Catalogue.h"
@@ -41,7 +41,7 @@ int main() {
             d.advance(1.5);  // the list's own pictures are in; the last screen's are gone
             // The tap's frame: the handler builds the screen and starts the fade.
             auto t = std::chrono::steady_clock::now();
-            SenceBase::goTo(Catalogue::open(entry - 1), SceneTransition::Fade);
+            SceneBase::goTo(Catalogue::open(entry - 1), SceneTransition::Fade);
             d.frame();
             double longest = msSince(t);
             first[entry].push_back(longest);

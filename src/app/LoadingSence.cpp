@@ -19,7 +19,7 @@ LoadingSence* LoadingSence::create() { return createAndInit<LoadingSence>(); }
 
 bool LoadingSence::init() {
     // The loading screen neither seeds the random generator nor takes input, so it
-    // skips SenceBase::init and sets up the little it needs itself.
+    // skips SceneBase::init and sets up the little it needs itself.
     if (!Layer::init()) return false;
     winSize = Director::getInstance()->getWinSize();
     textTable = Configuration::getInstance();

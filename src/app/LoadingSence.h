@@ -4,9 +4,9 @@
 #pragma once
 #include <memory>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
-class LoadingSence : public SenceBase {
+class LoadingSence : public SceneBase {
 public:
     static int objNum;  // entries of the game list
 

@@ -19,7 +19,7 @@ Scene* GateSence::createScene(int itemToCentre) {
 GateSence* GateSence::create() { return createAndInit<GateSence>(); }
 
 bool GateSence::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     if (GameUtil::isSoundOpen) playMusic("bgmusic_gate.mp3");
     ++GameUtil::gateShowTime;
     ActivityLog::get().gameLeft();  // back at the list: whatever game was open is over

@@ -2,9 +2,9 @@
 // it ("savedItemNo") and opens that game where the child left it; the list reopens
 // centred on the entry chosen last.
 #pragma once
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
-class GateSence : public SenceBase {
+class GateSence : public SceneBase {
 public:
     static int itemNo;  // 1-based entry to centre when the list opens
 

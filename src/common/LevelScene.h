@@ -7,9 +7,9 @@
 // `id` starts at 1 and goes back to 1 when the app launches again (SceneStatics).
 #pragma once
 #include "common/SceneStatics.h"
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
-template <class T, class Base = SenceBase>
+template <class T, class Base = SceneBase>
 class LevelScene : public Base {
 public:
     static int id;

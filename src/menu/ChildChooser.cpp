@@ -6,7 +6,7 @@
 
 using namespace eng;
 
-ChildChooser* ChildChooser::create(const SenceBase& screen, std::function<void(int)> chosen) {
+ChildChooser* ChildChooser::create(const SceneBase& screen, std::function<void(int)> chosen) {
     ChildChooser* chooser = createAndInit<ChildChooser>();
     if (!chooser) return nullptr;
     chooser->screen = &screen;
@@ -18,7 +18,7 @@ ChildChooser* ChildChooser::create(const SenceBase& screen, std::function<void(i
     if (LayerColor* shade = LayerColor::create(Color4B(40, 30, 70, 225), 800, 480)) chooser->dialog->addChild(shade);
     if (Label* title = Label::createWithSystemFont(screen.text("child_who_plays"), "Arial", 56)) {
         title->setTextColor(Color4B::WHITE);
-        title->setPosition(SenceBase::dialogPct(50, 91));
+        title->setPosition(SceneBase::dialogPct(50, 91));
         title->setScale(0.5f);
         chooser->dialog->addChild(title);
     }
@@ -46,12 +46,12 @@ void ChildChooser::show() {
         const float y = rowY[rows - 1][row];
         ui::Button* card = ui::Button::create(Children::faceFile(children[i].picture));
         if (!card) continue;
-        card->setPosition(SenceBase::dialogPct(x, y));
+        card->setPosition(SceneBase::dialogPct(x, y));
         card->setScale(scale);
         const int folder = children[i].folder;
         card->addTouchEventListener([this, folder](Ref*, ui::TouchEventType type) {
             if (type != ui::TouchEventType::ENDED || !isShown()) return;
-            SenceBase::playButtonSound();
+            SceneBase::playButtonSound();
             dialog->setVisible(false);
             if (chosen) chosen(folder);
         });

@@ -7,13 +7,13 @@
 #include <functional>
 #include <vector>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
 class ChildChooser : public eng::Node {
 public:
     // Builds the hidden layer with `screen`'s layout and texts; `chosen` is called with the
     // child's folder once the layer is closed.
-    static ChildChooser* create(const SenceBase& screen, std::function<void(int folder)> chosen);
+    static ChildChooser* create(const SceneBase& screen, std::function<void(int folder)> chosen);
 
     // The cards of the children on the device now, and the layer shown.
     void show();
@@ -23,7 +23,7 @@ public:
     size_t cardCount() const { return cards.size(); }
 
 private:
-    const SenceBase* screen = nullptr;
+    const SceneBase* screen = nullptr;
     std::function<void(int)> chosen;
     eng::ui::Layout* dialog = nullptr;
     eng::Node* content = nullptr;  // the cards and names, rebuilt at each show

@@ -7,7 +7,7 @@
 
 using namespace eng;
 
-ConsentDialogs* ConsentDialogs::create(const SenceBase& screen, Hooks hooks) {
+ConsentDialogs* ConsentDialogs::create(const SceneBase& screen, Hooks hooks) {
     ConsentDialogs* dialogs = createAndInit<ConsentDialogs>();
     if (!dialogs) return nullptr;
     dialogs->hooks = std::move(hooks);
@@ -15,7 +15,7 @@ ConsentDialogs* ConsentDialogs::create(const SenceBase& screen, Hooks hooks) {
     return dialogs;
 }
 
-Label* ConsentDialogs::addLabel(const SenceBase& screen, std::vector<Node*>& group, const std::string& key,
+Label* ConsentDialogs::addLabel(const SceneBase& screen, std::vector<Node*>& group, const std::string& key,
                                 float fontSize, float xPercent, float yPercent, const Color3B& color, const Size& box) {
     Label* label = Label::createWithSystemFont(screen.text(key), "Arial", fontSize, box, TextHAlignment::LEFT,
                                                TextVAlignment::TOP);
@@ -29,7 +29,7 @@ Label* ConsentDialogs::addLabel(const SenceBase& screen, std::vector<Node*>& gro
     return label;
 }
 
-Sprite* ConsentDialogs::addImage(const SenceBase& screen, std::vector<Node*>& group, const std::string& file,
+Sprite* ConsentDialogs::addImage(const SceneBase& screen, std::vector<Node*>& group, const std::string& file,
                                  float xPercent, float yPercent, float factorX, float factorY) {
     Sprite* sprite = Sprite::create(file);
     if (!sprite) sprite = Sprite::create();  // missing art: keep the node so layout and hit tests work
@@ -45,7 +45,7 @@ Sprite* ConsentDialogs::addImage(const SenceBase& screen, std::vector<Node*>& gr
 // The words of a "see this and that" row follow one another a word space apart from where
 // the first one stands, so a language whose words are shorter or longer than the Chinese
 // ones reads as one line instead of words spread at fixed places.
-void ConsentDialogs::chainRow(const SenceBase& screen, std::initializer_list<Label*> row) {
+void ConsentDialogs::chainRow(const SceneBase& screen, std::initializer_list<Label*> row) {
     const float gap = 12 * screen.sx();
     float right = -1;
     for (Label* label : row) {
@@ -56,7 +56,7 @@ void ConsentDialogs::chainRow(const SenceBase& screen, std::initializer_list<Lab
     }
 }
 
-void ConsentDialogs::build(const SenceBase& s) {
+void ConsentDialogs::build(const SceneBase& s) {
     const Color3B black = Color3B::BLACK, blue(0, 0, 255);
     auto& f = firstNodes;
     addImage(s, f, "yszc_blackbg.png", 50, 50, 1, 1);
@@ -136,44 +136,44 @@ bool ConsentDialogs::touchBegan(const Vec2& p) {
 }
 
 void ConsentDialogs::touchFirst(const Vec2& p) {
-    if (SenceBase::hitIfVisible(firstAgree, p)) {
-        SenceBase::playButtonSound();
+    if (SceneBase::hitIfVisible(firstAgree, p)) {
+        SceneBase::playButtonSound();
         hideFirst();
         hooks.report(true);
         hooks.setBaseMode(false);
         hooks.decided();
-    } else if (SenceBase::hit(firstDecline, p)) {
-        SenceBase::playButtonSound();
+    } else if (SceneBase::hit(firstDecline, p)) {
+        SceneBase::playButtonSound();
         hideFirst();
         showSecond();
-    } else if (SenceBase::hit(linkPrivacy, p)) {
-        SenceBase::playButtonSound();
+    } else if (SceneBase::hit(linkPrivacy, p)) {
+        SceneBase::playButtonSound();
         openDocument(kPrivacyPolicyPath);
-    } else if (SenceBase::hit(linkAgreement, p)) {
-        SenceBase::playButtonSound();
+    } else if (SceneBase::hit(linkAgreement, p)) {
+        SceneBase::playButtonSound();
         openDocument(kUserAgreementPath);
-    } else if (SenceBase::hit(linkChildren, p)) {
-        if (GameUtil::isSoundOpen) SenceBase::playButtonSound();
+    } else if (SceneBase::hit(linkChildren, p)) {
+        if (GameUtil::isSoundOpen) SceneBase::playButtonSound();
         openDocument(kChildrenPolicyPath);
     }
 }
 
 void ConsentDialogs::touchSecond(const Vec2& p) {
-    if (SenceBase::hit(secondAgree, p)) {
-        SenceBase::playButtonSound();
+    if (SceneBase::hit(secondAgree, p)) {
+        SceneBase::playButtonSound();
         hideSecond();
         hooks.report(true);
         hooks.setBaseMode(false);
         hooks.decided();
-    } else if (SenceBase::hit(secondBase, p)) {
-        SenceBase::playButtonSound();
+    } else if (SceneBase::hit(secondBase, p)) {
+        SceneBase::playButtonSound();
         hideSecond();
         hooks.report(false);
         hooks.setBaseMode(true);
         hooks.decided();
-    } else if (SenceBase::hit(secondLeave, p)) {
+    } else if (SceneBase::hit(secondLeave, p)) {
         hooks.setBaseMode(false);
-        SenceBase::playButtonSound();
+        SceneBase::playButtonSound();
         hideSecond();
         hooks.report(false);
         UserDefault::getInstance()->setIntegerForKey("appUseTime_new", 0);
@@ -182,11 +182,11 @@ void ConsentDialogs::touchSecond(const Vec2& p) {
 }
 
 void ConsentDialogs::touchBaseModeNotice(const Vec2& p) {
-    if (SenceBase::hit(baseKeep, p)) {
-        SenceBase::playButtonSound();
+    if (SceneBase::hit(baseKeep, p)) {
+        SceneBase::playButtonSound();
         hideBaseModeNotice();
-    } else if (SenceBase::hit(baseViewPolicy, p)) {
-        SenceBase::playButtonSound();
+    } else if (SceneBase::hit(baseViewPolicy, p)) {
+        SceneBase::playButtonSound();
         hideBaseModeNotice();
         showFirst();
     }

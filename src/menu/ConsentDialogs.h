@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
 class ConsentDialogs : public eng::Node {
 public:
@@ -27,7 +27,7 @@ public:
     };
 
     // Builds the three dialogs, hidden, with `screen`'s layout and texts.
-    static ConsentDialogs* create(const SenceBase& screen, Hooks hooks);
+    static ConsentDialogs* create(const SceneBase& screen, Hooks hooks);
 
     void showFirst();
     void hideFirst();
@@ -47,16 +47,16 @@ public:
     eng::Sprite* getLeaveButton() const { return secondLeave; }
 
 private:
-    void build(const SenceBase& screen);
-    eng::Label* addLabel(const SenceBase& screen, std::vector<eng::Node*>& group, const std::string& key,
+    void build(const SceneBase& screen);
+    eng::Label* addLabel(const SceneBase& screen, std::vector<eng::Node*>& group, const std::string& key,
                          float fontSize, float xPercent, float yPercent, const eng::Color3B& color,
                          const eng::Size& box = eng::Size::ZERO);
-    eng::Sprite* addImage(const SenceBase& screen, std::vector<eng::Node*>& group, const std::string& file,
+    eng::Sprite* addImage(const SceneBase& screen, std::vector<eng::Node*>& group, const std::string& file,
                           float xPercent, float yPercent, float factorX, float factorY);
     void touchFirst(const eng::Vec2& p);
     void touchSecond(const eng::Vec2& p);
     void touchBaseModeNotice(const eng::Vec2& p);
-    static void chainRow(const SenceBase& screen, std::initializer_list<eng::Label*> row);
+    static void chainRow(const SceneBase& screen, std::initializer_list<eng::Label*> row);
     static void setGroupVisible(std::vector<eng::Node*>& group, bool visible);
     static void openDocument(const char* path);
 

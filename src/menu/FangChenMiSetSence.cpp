@@ -20,7 +20,7 @@ Scene* FangChenMiSetSence::createScene() { return makeSceneWith<FangChenMiSetSen
 FangChenMiSetSence* FangChenMiSetSence::create() { return createAndInit<FangChenMiSetSence>(); }
 
 bool FangChenMiSetSence::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
     minuteUnit = text("parentgate_fcm_time_fenzhong");

@@ -2,11 +2,11 @@
 // 10-180 minutes) and whether the game list needs the parent gate. Reached through the
 // parent gate; always returns to the menu. Only save stores anything.
 #pragma once
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "engine/ui/RadioButton.h"
 #include "engine/ui/Slider.h"
 
-class FangChenMiSetSence : public SenceBase {
+class FangChenMiSetSence : public SceneBase {
 public:
     static eng::Scene* createScene();
     static FangChenMiSetSence* create();

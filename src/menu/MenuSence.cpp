@@ -47,7 +47,7 @@ std::vector<std::string> MenuSence::ownPictures() {
 }
 
 bool MenuSence::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     ActivityLog::get().gameLeft();
 
     AudioEngine* audio = AudioEngine::getInstance();

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "menu/ChildChooser.h"
 #include "menu/ConsentDialogs.h"
 #include "menu/ParentGateDialog.h"
@@ -16,7 +16,7 @@ namespace eng {
 class Clock;
 }
 
-class MenuSence : public SenceBase {
+class MenuSence : public SceneBase {
 public:
     static int baseModeConfirmShowdCount;  // basic-mode notice considered in this process
 

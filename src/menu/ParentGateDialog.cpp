@@ -9,7 +9,7 @@ namespace {
 constexpr int kCloseTag = 10;
 }
 
-ParentGateDialog* ParentGateDialog::create(const SenceBase& screen, std::function<void(int)> passed) {
+ParentGateDialog* ParentGateDialog::create(const SceneBase& screen, std::function<void(int)> passed) {
     ParentGateDialog* gate = createAndInit<ParentGateDialog>();
     if (!gate) return nullptr;
     gate->screen = &screen;
@@ -18,12 +18,12 @@ ParentGateDialog* ParentGateDialog::create(const SenceBase& screen, std::functio
     return gate;
 }
 
-void ParentGateDialog::build(const SenceBase& s) {
+void ParentGateDialog::build(const SceneBase& s) {
     dialog = s.makeDialogLayer(true);
     if (!dialog) return;
     addChild(dialog);
     auto clicked = [this](Ref* sender, ui::TouchEventType type) { onButtonClicked(sender, type); };
-    auto at = SenceBase::dialogPct;
+    auto at = SceneBase::dialogPct;
 
     if (Sprite* panel = Sprite::create("parentgate_dialog_bg.png")) {
         panel->setPosition(at(50, 43.5f));
@@ -97,7 +97,7 @@ void ParentGateDialog::onButtonClicked(Ref* sender, ui::TouchEventType type) {
     if (type != ui::TouchEventType::ENDED) return;
     auto* button = dynamic_cast<Node*>(sender);
     if (!button) return;
-    SenceBase::playButtonSound();
+    SceneBase::playButtonSound();
     const int tag = button->getTag();
     if (tag == kCloseTag) {
         dialog->setVisible(false);
@@ -114,7 +114,7 @@ void ParentGateDialog::addAnswerAndCheck(int digit) {
             break;
         }
     if (!empty) {
-        SenceBase::playEffect("ef_wrong2.mp3");
+        SceneBase::playEffect("ef_wrong2.mp3");
         return;
     }
     empty->setTag(digit);
@@ -124,7 +124,7 @@ void ParentGateDialog::addAnswerAndCheck(int digit) {
         if (!answerLabels[i] || answerLabels[i]->getTag() == -1) return;
         if (!questionLabels[i] || answerLabels[i]->getTag() != questionLabels[i]->getTag()) right = false;
     }
-    SenceBase::playEffect(right ? "ef_right.mp3" : "ef_wrong.mp3");
+    SceneBase::playEffect(right ? "ef_right.mp3" : "ef_wrong.mp3");
     showResult(right);
 }
 
@@ -141,7 +141,7 @@ void ParentGateDialog::showResult(bool right) {
                                                                                     : "parentgate_result_wrong.png");
     Sprite* mark = texture ? Sprite::createWithTexture(texture) : Sprite::create();
     if (!mark) return;
-    mark->setPosition(SenceBase::dialogPct(75, 49.3f));
+    mark->setPosition(SceneBase::dialogPct(75, 49.3f));
     mark->setScale(0.45f);
     mark->setTag(right ? 1 : 0);
     dialog->addChild(mark);

@@ -5,13 +5,13 @@
 #pragma once
 #include <functional>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
 class ParentGateDialog : public eng::Node {
 public:
     // Builds the hidden dialog with `screen`'s layout and texts; `passed` is called with
     // the purpose once the answer was right and the dialog is closed.
-    static ParentGateDialog* create(const SenceBase& screen, std::function<void(int purpose)> passed);
+    static ParentGateDialog* create(const SceneBase& screen, std::function<void(int purpose)> passed);
 
     // New digits, an empty answer, the title of the purpose, and the dialog shown.
     void show(int purpose);
@@ -28,9 +28,9 @@ public:
     eng::ui::Layout* getDialog() const { return dialog; }
 
 private:
-    void build(const SenceBase& screen);
+    void build(const SceneBase& screen);
 
-    const SenceBase* screen = nullptr;  // the menu that owns this node, for its texts
+    const SceneBase* screen = nullptr;  // the menu that owns this node, for its texts
     std::function<void(int)> passed;
     eng::ui::Layout* dialog = nullptr;
     eng::Label* title = nullptr;

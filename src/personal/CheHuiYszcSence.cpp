@@ -26,7 +26,7 @@ ui::Button* titledButton(const std::string& title, int tag) {
 }  // namespace
 
 bool CheHuiYszcSence::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
     userId = UserDefault::getInstance()->getStringForKey("user_id", "");

@@ -5,9 +5,9 @@
 #pragma once
 #include <string>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
-class CheHuiYszcSence : public SenceBase {
+class CheHuiYszcSence : public SceneBase {
 public:
     static eng::Scene* createScene();
     static CheHuiYszcSence* create();

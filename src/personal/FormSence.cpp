@@ -9,7 +9,7 @@
 using namespace eng;
 
 bool FormSence::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
     UserDefault* store = UserDefault::getInstance();

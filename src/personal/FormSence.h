@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/Routes.h"
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "engine/ui/EditBox.h"
 
 struct FormBox {
@@ -53,7 +53,7 @@ struct FormConfig {
     bool soundFollowsMusicSwitch = false;
 };
 
-class FormSence : public SenceBase, public eng::ui::EditBoxDelegate {
+class FormSence : public SceneBase, public eng::ui::EditBoxDelegate {
 public:
     bool init() override;
     void update(float dt) override;

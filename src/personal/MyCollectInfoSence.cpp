@@ -48,7 +48,7 @@ constexpr float kMinCardHeight = 560;
 }  // namespace
 
 bool MyCollectInfoSence::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
     UserDefault* store = UserDefault::getInstance();

@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
-class MyCollectInfoSence : public SenceBase {
+class MyCollectInfoSence : public SceneBase {
 public:
     static eng::Scene* createScene();
     static MyCollectInfoSence* create();

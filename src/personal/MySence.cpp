@@ -14,7 +14,7 @@ MySence* MySence::create() { return createAndInit<MySence>(); }
 std::string MySence::sdkListUrl() { return Settings::get().docHost + kSdkListPath; }
 
 bool MySence::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
 

@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
-class MySence : public SenceBase {
+class MySence : public SceneBase {
 public:
     static eng::Scene* createScene();
     static MySence* create();

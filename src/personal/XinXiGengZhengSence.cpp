@@ -10,7 +10,7 @@ Scene* XinXiGengZhengSence::createScene() { return makeSceneWith<XinXiGengZhengS
 XinXiGengZhengSence* XinXiGengZhengSence::create() { return createAndInit<XinXiGengZhengSence>(); }
 
 bool XinXiGengZhengSence::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
 

@@ -1,9 +1,9 @@
 // The correction hub: explains that stored information can be corrected and leads to
 // the corrected-feedback and corrected-complaint forms.
 #pragma once
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
-class XinXiGengZhengSence : public SenceBase {
+class XinXiGengZhengSence : public SceneBase {
 public:
     static eng::Scene* createScene();
     static XinXiGengZhengSence* create();

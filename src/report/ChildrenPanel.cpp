@@ -17,7 +17,7 @@ constexpr int kPanelZ = 20;
 int playingBefore = -1;
 }  // namespace
 
-ChildrenPanel* ChildrenPanel::create(const SenceBase& page) {
+ChildrenPanel* ChildrenPanel::create(const SceneBase& page) {
     ChildrenPanel* panel = createAndInit<ChildrenPanel>();
     if (!panel) return nullptr;
     panel->page = &page;
@@ -203,46 +203,46 @@ void ChildrenPanel::showChild(int folder) {
     ActivityLog::get().flush();
     Children::choose(folder);
     if (folder == playingBefore) playingBefore = -1;
-    SenceBase::goTo(Routes::parentReport(), SceneTransition::Fade, 0.3f);
+    SceneBase::goTo(Routes::parentReport(), SceneTransition::Fade, 0.3f);
 }
 
 bool ChildrenPanel::touchBegan(const Vec2& p) {
     if (isConfirmShown()) {
-        if (SenceBase::hit(confirmYes, p)) {
-            SenceBase::playButtonSound();
+        if (SceneBase::hit(confirmYes, p)) {
+            SceneBase::playButtonSound();
             confirmRemove();
-        } else if (SenceBase::hit(confirmNo, p)) {
-            SenceBase::playButtonSound();
+        } else if (SceneBase::hit(confirmNo, p)) {
+            SceneBase::playButtonSound();
             confirmFolder = -1;
             confirm->setVisible(false);
         }
         return true;
     }
     if (managerShown) {
-        if (SenceBase::hit(closeBtn, p)) {
-            SenceBase::playButtonSound();
+        if (SceneBase::hit(closeBtn, p)) {
+            SceneBase::playButtonSound();
             closeManager();
-        } else if (SenceBase::hit(addBtn, p)) {
-            SenceBase::playButtonSound();
+        } else if (SceneBase::hit(addBtn, p)) {
+            SceneBase::playButtonSound();
             addTyped();
         } else if (nameBox && nameBox->getBoundingBox().containsPoint(p)) {
             nameBox->openKeyboard();
         } else {
             for (const Row& row : std::vector<Row>(rows_)) {
-                if (SenceBase::hit(row.face, p)) return nextPicture(row.folder), true;
-                if (SenceBase::hit(row.rename, p)) return renameTo(row.folder), true;
-                if (SenceBase::hit(row.remove, p)) return askRemove(row.folder), true;
+                if (SceneBase::hit(row.face, p)) return nextPicture(row.folder), true;
+                if (SceneBase::hit(row.rename, p)) return renameTo(row.folder), true;
+                if (SceneBase::hit(row.remove, p)) return askRemove(row.folder), true;
             }
         }
         return true;
     }
-    if (SenceBase::hitIfVisible(openBtn, p)) {
-        SenceBase::playButtonSound();
+    if (SceneBase::hitIfVisible(openBtn, p)) {
+        SceneBase::playButtonSound();
         openManager();
         return true;
     }
-    if (SenceBase::hitIfVisible(switchBtn, p)) {
-        SenceBase::playButtonSound();
+    if (SceneBase::hitIfVisible(switchBtn, p)) {
+        SceneBase::playButtonSound();
         const std::vector<Child> children = Children::all();
         size_t i = 0;
         while (i < children.size() && children[i].folder != Children::current()) ++i;

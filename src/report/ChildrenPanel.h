@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "engine/ui/EditBox.h"
 
 class ChildrenPanel : public eng::Node, public eng::ui::EditBoxDelegate {
 public:
-    static ChildrenPanel* create(const SenceBase& page);
+    static ChildrenPanel* create(const SceneBase& page);
     // True when the panel took the touch (the page then does nothing with it).
     bool touchBegan(const eng::Vec2& p);
     // The page is left: the child who was playing when it opened plays on.
@@ -59,7 +59,7 @@ private:
                       const eng::Color4B& color);
     eng::Sprite* textButton(eng::Node* parent, const std::string& file, const std::string& textKey, float x, float y);
 
-    const SenceBase* page = nullptr;
+    const SceneBase* page = nullptr;
     eng::Sprite* openBtn = nullptr;
     eng::Sprite* switchBtn = nullptr;
     eng::Node* manager = nullptr;

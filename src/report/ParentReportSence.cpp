@@ -65,7 +65,7 @@ Scene* ParentReportSence::createScene() { return makeSceneWith<ParentReportSence
 ParentReportSence* ParentReportSence::create() { return createAndInit<ParentReportSence>(); }
 
 bool ParentReportSence::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
     ActivityLog::get().flush();

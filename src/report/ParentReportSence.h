@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "engine/core/RenderTexture.h"
 #include "report/ReportWords.h"
 
 class ChildrenPanel;
 
-class ParentReportSence : public SenceBase {
+class ParentReportSence : public SceneBase {
 public:
     static eng::Scene* createScene();
     static ParentReportSence* create();

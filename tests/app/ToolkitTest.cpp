@@ -5,7 +5,7 @@
 #include <set>
 
 #include "common/DateUtils.h"
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "engine/Engine.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/UtcZone.h"
@@ -14,13 +14,13 @@ TEST(RangeRandom, BothBoundsAreReachedAndNothingOutside) {
     std::srand(7);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
-        int n = SenceBase::range_random(0, 9);
+        int n = SceneBase::range_random(0, 9);
         ASSERT_GE(n, 0);
         ASSERT_LE(n, 9);
         seen.insert(n);
     }
     EXPECT_EQ(seen.size(), 10u);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(SenceBase::range_random(5, 5), 5);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(SceneBase::range_random(5, 5), 5);
 }
 
 TEST(NoRepeatRandom, NeverReturnsThePreviousValue) {
@@ -28,7 +28,7 @@ TEST(NoRepeatRandom, NeverReturnsThePreviousValue) {
     int previous = 3;
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
-        int n = SenceBase::getNoRepeatRandonNum(previous, 1, 4);
+        int n = SceneBase::getNoRepeatRandonNum(previous, 1, 4);
         ASSERT_NE(n, previous);
         ASSERT_GE(n, 1);
         ASSERT_LE(n, 4);
@@ -37,10 +37,10 @@ TEST(NoRepeatRandom, NeverReturnsThePreviousValue) {
     }
     EXPECT_EQ(seen.size(), 4u);
     // Two values: it must alternate.
-    EXPECT_EQ(SenceBase::getNoRepeatRandonNum(0, 0, 1), 1);
+    EXPECT_EQ(SceneBase::getNoRepeatRandonNum(0, 0, 1), 1);
     // A range holding only the previous value cannot satisfy the caller; it returns
     // instead of spinning forever.
-    EXPECT_EQ(SenceBase::getNoRepeatRandonNum(5, 5, 5), 5);
+    EXPECT_EQ(SceneBase::getNoRepeatRandonNum(5, 5, 5), 5);
 }
 
 class LocalTimeUtc : public UtcZone {};
@@ -60,11 +60,11 @@ TEST_F(LocalTimeUtc, DateTimeTextHasNoZeroPadding) {
 
 class ToolkitScene : public AppFixture {
 protected:
-    SenceBase* showPlainLayer() {
+    SceneBase* showPlainLayer() {
         startToMenu();
-        eng::Scene* scene = makeSceneWith<SenceBase>();
+        eng::Scene* scene = makeSceneWith<SceneBase>();
         EXPECT_TRUE(show(scene));
-        return dynamic_cast<SenceBase*>(driver().runningLayer());
+        return dynamic_cast<SceneBase*>(driver().runningLayer());
     }
 };
 
@@ -79,13 +79,13 @@ TEST_F(ToolkitScene, NowIsWholeSecondsOfTheEngineClock) {
 }
 
 TEST_F(ToolkitScene, MissingTextKeyGivesEmptyText) {
-    SenceBase* layer = showPlainLayer();
+    SceneBase* layer = showPlainLayer();
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->text("no_such_text_key_anywhere"), "");
 }
 
 TEST_F(ToolkitScene, OneShotAnimationWithoutArtStillRunsAndRemovesItself) {
-    SenceBase* layer = showPlainLayer();
+    SceneBase* layer = showPlainLayer();
     ASSERT_NE(layer, nullptr);
     eng::Sprite* sprite = layer->runAnimOnce("no_such_anim_", 3, 50, 50, 1.0f, 0.1f);
     ASSERT_NE(sprite, nullptr);
@@ -99,7 +99,7 @@ TEST_F(ToolkitScene, OneShotAnimationWithoutArtStillRunsAndRemovesItself) {
 }
 
 TEST_F(ToolkitScene, RepeatForeverAnimationStays) {
-    SenceBase* layer = showPlainLayer();
+    SceneBase* layer = showPlainLayer();
     ASSERT_NE(layer, nullptr);
     eng::Sprite* sprite = layer->runAnimRepeatForever("no_such_anim_", 2, 20, 20, 1.0f, 0.1f);
     ASSERT_NE(sprite, nullptr);
@@ -109,7 +109,7 @@ TEST_F(ToolkitScene, RepeatForeverAnimationStays) {
 }
 
 TEST_F(ToolkitScene, PulsesReturnToTheirScale) {
-    SenceBase* layer = showPlainLayer();
+    SceneBase* layer = showPlainLayer();
     ASSERT_NE(layer, nullptr);
     eng::Node* popped = eng::Sprite::create();
     eng::Node* breathing = eng::Sprite::create();

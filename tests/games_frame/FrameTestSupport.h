@@ -32,7 +32,7 @@ public:
     void tapPlay(const eng::Node* node) {
         MiniGameFrame* f = frame();
         const eng::Vec2 p = driver().worldCenterOf(node);
-        if (f && f->isResultShown() && (SenceBase::hit(f->getMainButton(), p) || SenceBase::hit(f->getRetryButton(), p)))
+        if (f && f->isResultShown() && (SceneBase::hit(f->getMainButton(), p) || SceneBase::hit(f->getRetryButton(), p)))
             return;
         tapNode(node);
     }

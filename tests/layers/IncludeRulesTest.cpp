@@ -37,7 +37,8 @@ std::vector<std::string> includesOf(const std::string& text) {
 }
 
 // Headers of src/ (as included, "personal/CommentSence.h") with the screen classes they
-// declare. The toolkit's base, SenceBase, is what every screen stands on, not a screen.
+// declare (every screen's class name holds "Sence"). The bases they stand on (SceneBase,
+// PagedLevelScene) are not screens.
 std::map<std::string, std::vector<std::string>> screenHeaders() {
     static const std::regex screen(R"(^class\s+(\w*Sence\w*)\b[^;\n]*$)", std::regex::multiline);
     std::map<std::string, std::vector<std::string>> out;
@@ -45,7 +46,7 @@ std::map<std::string, std::vector<std::string>> screenHeaders() {
         if (h.extension() != ".h") continue;
         const std::string text = readWholeFile(h);
         for (std::sregex_iterator it(text.begin(), text.end(), screen), end; it != end; ++it)
-            if ((*it)[1] != "SenceBase") out[fs::relative(h, kRoot / "src").generic_string()].push_back((*it)[1]);
+            out[fs::relative(h, kRoot / "src").generic_string()].push_back((*it)[1]);
     }
     return out;
 }

@@ -61,12 +61,12 @@ std::vector<std::string> played(const std::vector<eng::LoggedEvent>& log, const 
 class PagedLevels : public AppFixture, public ::testing::WithParamInterface<Member> {
 protected:
     void SetUp() override { startToMenu(); }
-    PagedLevelSence* open(int page = 1, bool music = true) {
+    PagedLevelScene* open(int page = 1, bool music = true) {
         driver().takeLog();
         if (!show(GetParam().create(page, music))) return nullptr;
         return scene();
     }
-    PagedLevelSence* scene() { return dynamic_cast<PagedLevelSence*>(driver().runningLayer()); }
+    PagedLevelScene* scene() { return dynamic_cast<PagedLevelScene*>(driver().runningLayer()); }
     std::vector<std::string> effects() { return played(driver().takeLog(), "effect"); }
     bool locks() const { return *GetParam().counterKey != 0; }
     void setCounter(int value) {
@@ -74,7 +74,7 @@ protected:
     }
     // Runs out the slide or the scene change that a touch started.
     void settle() { driver().advance(1.2); }
-    std::vector<int> iconIds(PagedLevelSence* s) {
+    std::vector<int> iconIds(PagedLevelScene* s) {
         std::vector<int> ids;
         for (eng::Sprite* icon : s->getIcons()) ids.push_back(icon->getTag());
         return ids;
@@ -86,7 +86,7 @@ class LockedLevels : public PagedLevels {};
 TEST_P(PagedLevels, IconsAndNumbersStandWhereTheMemberPutsThem) {
     const Member& m = GetParam();
     setCounter(m.entries);  // all open, so every icon that can carry a number does
-    PagedLevelSence* s = open();
+    PagedLevelScene* s = open();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(driver().screenName(), m.name);
     ASSERT_EQ(s->getIcons().size(), size_t(m.perPage));
@@ -119,7 +119,7 @@ TEST_P(PagedLevels, IconsAndNumbersStandWhereTheMemberPutsThem) {
 TEST_P(PagedLevels, ASwipeThatEndsOnAnIconNeverTapsIt) {
     const Member& m = GetParam();
     setCounter(m.entries);
-    PagedLevelSence* s = open();
+    PagedLevelScene* s = open();
     ASSERT_NE(s, nullptr);
     effects();
     // From the third icon's right to the second icon: a leftward swipe of 20 % of the width.
@@ -153,7 +153,7 @@ TEST_P(PagedLevels, ASwipeThatEndsOnAnIconNeverTapsIt) {
 
 TEST_P(PagedLevels, AShortDragIsATapWhereItEnds) {
     const Member& m = GetParam();
-    PagedLevelSence* s = open();
+    PagedLevelScene* s = open();
     ASSERT_NE(s, nullptr);
     effects();
     // 15 design points to the right: under the 20-point threshold, ends on the back button.
@@ -165,7 +165,7 @@ TEST_P(PagedLevels, AShortDragIsATapWhereItEnds) {
 TEST_P(LockedLevels, NothingWonOpensOnlyTheFirstLevel) {
     const Member& m = GetParam();
     setCounter(0);
-    PagedLevelSence* s = open();
+    PagedLevelScene* s = open();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getLabels().size(), 1u) << "only the open level carries its number";
     const bool pulses = m.name == std::string("Game663GateSence");
@@ -185,7 +185,7 @@ TEST_P(LockedLevels, ADamagedCounterIsHeldToTheLevelsThereAre) {
     for (int stored : {-4, m.entries + 1, 1 << 30}) {
         SCOPED_TRACE(stored);
         setCounter(stored);
-        PagedLevelSence* s = open();
+        PagedLevelScene* s = open();
         ASSERT_NE(s, nullptr);
         const int expected = stored < 0 ? 0 : m.entries;
         EXPECT_EQ(s->getFinishedCount(), expected);
@@ -201,7 +201,7 @@ TEST_P(LockedLevels, ADamagedCounterIsHeldToTheLevelsThereAre) {
 TEST_P(LockedLevels, EveryLevelWonOpensEveryIconAndNonePulses) {
     const Member& m = GetParam();
     setCounter(m.entries);
-    PagedLevelSence* s = open();
+    PagedLevelScene* s = open();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getLabels().size(), size_t(m.entries));
     for (eng::Sprite* icon : s->getIcons()) EXPECT_EQ(icon->getNumberOfRunningActions(), 0u);
@@ -211,7 +211,7 @@ TEST_P(PagedLevels, AStoredPageOutsideTheMembersPagesShowsTheFirst) {
     const Member& m = GetParam();
     for (int page : {0, 3, -1}) {
         SCOPED_TRACE(page);
-        PagedLevelSence* s = open(page);
+        PagedLevelScene* s = open(page);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->getPageNo(), 1);
         EXPECT_EQ(iconIds(s).front(), 1);
@@ -223,7 +223,7 @@ TEST_P(PagedLevels, AStoredPageOutsideTheMembersPagesShowsTheFirst) {
 
 TEST_P(PagedLevels, AnOpenIconOpensItsEntryOnce) {
     const Member& m = GetParam();
-    PagedLevelSence* s = open();
+    PagedLevelScene* s = open();
     ASSERT_NE(s, nullptr);
     effects();
     const eng::Vec2 first = driver().worldCenterOf(s->getIcons()[0]);
@@ -236,7 +236,7 @@ TEST_P(PagedLevels, AnOpenIconOpensItsEntryOnce) {
 
 TEST_P(PagedLevels, BackAndTheBackKeyReturnToTheListOnce) {
     setInt("savedItemNo", 12);
-    PagedLevelSence* s = open();
+    PagedLevelScene* s = open();
     ASSERT_NE(s, nullptr);
     effects();
     driver().tapAt(driver().worldCenterOf(s->getBackButton()));

@@ -45,7 +45,7 @@
 #include <vector>
 
 #include "app/Routes.h"
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
 // One game's row of the frame's table. Positions are (x %, y %): of the window for
 // the badge, counter and opening button, of the dialog's 800 x 480 content for the
@@ -89,7 +89,7 @@ std::vector<eng::Vec2> twoRows(int levels, int top, float x0, float x1, float dx
 std::vector<eng::Vec2> oneRow(int levels, float x0, float dx, float y = 32);
 }  // namespace frame_layout
 
-class MiniGameFrame : public SenceBase {
+class MiniGameFrame : public SceneBase {
 public:
     // ---- building (called from the game's init) ---------------------------------------------
     // Restarts the game's music when the switch and the scene's music flag allow it.

@@ -13,7 +13,7 @@ Scene* GameSence10::createScene() { return makeSceneWith<GameSence10>(); }
 GameSence10* GameSence10::create() { return createAndInit<GameSence10>(); }
 
 bool GameSence10::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
 

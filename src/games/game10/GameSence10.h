@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "games/game10/SqliteManager.h"
 
-class GameSence10 : public SenceBase {
+class GameSence10 : public SceneBase {
 public:
     static eng::Scene* createScene();
     static GameSence10* create();

@@ -13,7 +13,7 @@ Scene* GameSence10Record::createScene() { return makeSceneWith<GameSence10Record
 GameSence10Record* GameSence10Record::create() { return createAndInit<GameSence10Record>(); }
 
 bool GameSence10Record::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "games/game10/SqliteManager.h"
 
-class GameSence10Record : public SenceBase {
+class GameSence10Record : public SceneBase {
 public:
     static eng::Scene* createScene();
     static GameSence10Record* create();

@@ -28,7 +28,7 @@ GameSence10RecordDetail* GameSence10RecordDetail::create() { return createAndIni
 bool GameSence10RecordDetail::isOwnImageFile(const std::string& path) { return SqliteManager::isOwnImageFile(path); }
 
 bool GameSence10RecordDetail::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "games/game10/SqliteManager.h"
 
-class GameSence10RecordDetail : public SenceBase {
+class GameSence10RecordDetail : public SceneBase {
 public:
     static int recordId;  // the record shown
 

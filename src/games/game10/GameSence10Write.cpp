@@ -22,7 +22,7 @@ GameSence10Write::~GameSence10Write() {
 }
 
 bool GameSence10Write::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "engine/core/RenderTexture.h"
 #include "games/game10/SqliteManager.h"
 
-class GameSence10Write : public SenceBase {
+class GameSence10Write : public SceneBase {
 public:
     static eng::Scene* createScene();
     static GameSence10Write* create();

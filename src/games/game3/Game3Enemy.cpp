@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "engine/core/Director.h"
 
 using namespace eng;
@@ -25,7 +25,7 @@ bool Game3Enemy::init(const std::string& file, int v) {
     return true;
 }
 
-int Game3Enemy::range_random(int min, int max) { return SenceBase::range_random(min, max); }
+int Game3Enemy::range_random(int min, int max) { return SceneBase::range_random(min, max); }
 
 void Game3Enemy::setVelocity(float vx, float vy) {
     if (body) body->SetLinearVelocity(b2Vec2(vx, vy));

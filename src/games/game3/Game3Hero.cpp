@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 #include "engine/Engine.h"
 
 using namespace eng;
@@ -24,7 +24,7 @@ bool Game3Hero::init(const std::string& file) {
 
 void Game3Hero::runAnim() {
     stopAllActions();
-    if (Animation* animation = SenceBase::makeAnimation("game3_hero_", 4, 0.2f, true))
+    if (Animation* animation = SceneBase::makeAnimation("game3_hero_", 4, 0.2f, true))
         runAction(RepeatForever::create(Animate::create(animation)));
 }
 

@@ -1,8 +1,8 @@
 // The five levels of balloon archery, opened one after another as they are won.
 #pragma once
-#include "catalogue/PagedLevelSence.h"
+#include "catalogue/PagedLevelScene.h"
 
-class Game302GateSence : public PagedLevelSence {
+class Game302GateSence : public PagedLevelScene {
 public:
     static int curentPageNo;
     static bool changeBgMusic;

@@ -40,7 +40,7 @@ Sprite* GameSence302::addFigurePart(const char* file, float x, float y, const Ve
 }
 
 bool GameSence302::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();  // the game plays without music
 

@@ -20,7 +20,7 @@ Scene* Game410GateSence::createScene(int item) {
 Game410GateSence* Game410GateSence::create() { return createAndInit<Game410GateSence>(); }
 
 bool Game410GateSence::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     if (GameUtil::isSoundOpen) playMusic("bgmusic_game410_gate.mp3");
     // The level comes from the store; a value this game never writes centres level 1.
     if (itemNo < 1 || itemNo > kGame410Levels) itemNo = 1;

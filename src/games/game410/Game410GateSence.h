@@ -1,9 +1,9 @@
 // The platformer's level list: nine level pictures in a horizontal list, centred on the
 // level played last; choosing one starts it.
 #pragma once
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
-class Game410GateSence : public SenceBase {
+class Game410GateSence : public SceneBase {
 public:
     static int itemNo;  // level to centre the list on, 1..9
 

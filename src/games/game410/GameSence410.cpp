@@ -47,7 +47,7 @@ GameSence410::~GameSence410() {
 }
 
 bool GameSence410::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     if (GameUtil::isSoundOpen) playMusic("bgmusic_game410.mp3");
     LevelProgress::store("itemId_game410", id);
     worldSize = Size(1600 * sx(), 1600 * sy());

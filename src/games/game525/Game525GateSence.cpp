@@ -38,7 +38,7 @@ void Game525GateSence::speak(const char* format, int n) {
 }
 
 bool Game525GateSence::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
 

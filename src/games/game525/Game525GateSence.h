@@ -2,9 +2,9 @@
 // name in characters, pinyin and English. Every name is spoken on the music channel, so a
 // new voice cuts the one before and auto-play can wait for the channel to fall silent.
 #pragma once
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
-class Game525GateSence : public SenceBase {
+class Game525GateSence : public SceneBase {
 public:
     static constexpr int kObjects = 29;
     static int itemNo;       // object to open on, 1..29

@@ -1,9 +1,9 @@
 // The twenty pictures of shadow matching on two pages, all open; paging wraps
 // round, by arrow or swipe, and the page seen last is stored for the game list.
 #pragma once
-#include "catalogue/PagedLevelSence.h"
+#include "catalogue/PagedLevelScene.h"
 
-class Game552GateSence : public PagedLevelSence {
+class Game552GateSence : public PagedLevelScene {
 public:
     static int curentPageNo;
     static bool isChaneBgMusic;

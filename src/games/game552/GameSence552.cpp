@@ -25,7 +25,7 @@ Scene* GameSence552::createScene(int pictureId) {
 GameSence552* GameSence552::create() { return createAndInit<GameSence552>(); }
 
 bool GameSence552::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <map>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
-class GameSence552 : public SenceBase {
+class GameSence552 : public SceneBase {
 public:
     static constexpr int kPictures = 20;
     static int id;          // the picture, 1..20

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
 struct Game580Screen {
     const char* background = "";
@@ -19,7 +19,7 @@ struct Game580Screen {
     bool soundsFollowSwitch = false;
 };
 
-class Game580Family : public SenceBase {
+class Game580Family : public SceneBase {
 public:
     bool isLeaving() const { return leaving; }
     eng::Sprite* getBackButton() const { return backBtn; }

@@ -1,9 +1,9 @@
 // One icon for each of the six number games of the 580 family, all open, on one page
 // without swiping; the page is stored for the game list.
 #pragma once
-#include "catalogue/PagedLevelSence.h"
+#include "catalogue/PagedLevelScene.h"
 
-class Game580GateSence : public PagedLevelSence {
+class Game580GateSence : public PagedLevelScene {
 public:
     static int curentPageNo;
     static bool isChaneBgMusic;

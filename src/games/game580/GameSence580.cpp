@@ -18,7 +18,7 @@ constexpr float kPlaces[10][2] = {{28, 55}, {39, 55}, {50, 55}, {61, 55}, {72, 5
 }  // namespace
 
 bool GameSence580::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     buildScreen(kBoard);
     for (int k = 1; k <= 10; ++k) {
         std::snprintf(buf, sizeof buf, "%s%d%s", "game580_obj", k, ".png");

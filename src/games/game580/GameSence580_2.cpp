@@ -30,7 +30,7 @@ Scene* GameSence580_2::createScene(int entry, bool askPlay) {
 }
 
 bool GameSence580_2::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     buildScreen(kQuiz);
     count = range_random(1, 9);
     kind = range_random(1, 7);

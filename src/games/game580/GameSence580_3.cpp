@@ -29,7 +29,7 @@ Scene* GameSence580_3::createScene(int entry, int sum) {
 }
 
 bool GameSence580_3::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     gate = game580::validSum(gate);
     buildScreen(kStory);
     LevelProgress::store("game580_3_itemNo", gate);

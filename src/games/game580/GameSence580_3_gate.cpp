@@ -27,7 +27,7 @@ Scene* GameSence580_3_gate::createScene(int entry, int sumToCentre) {
 GameSence580_3_gate* GameSence580_3_gate::create() { return createAndInit<GameSence580_3_gate>(); }
 
 bool GameSence580_3_gate::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     buildScreen(kList);
 
     listView = addListView(

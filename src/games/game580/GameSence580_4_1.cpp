@@ -17,7 +17,7 @@ const Game580OrderRow kStage1 = {
 }  // namespace
 
 bool GameSence580_4_1::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     buildStage(kStage1, id);
     return true;
 }

@@ -15,7 +15,7 @@ const Game580OrderRow kStage2 = {
 }  // namespace
 
 bool GameSence580_4_2::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     buildStage(kStage2, id);
     return true;
 }

@@ -20,7 +20,7 @@ const Game580TimedRow kTapping = {
 }  // namespace
 
 bool GameSence580_5::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     buildTimedGame(kTapping, id);
     leftBallon = addSprite("game580_ballon1.png", 30, 40, 0.8f);
     rightBallon = addSprite("game580_ballon4.png", 70, 40, 0.8f);

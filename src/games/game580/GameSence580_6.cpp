@@ -20,7 +20,7 @@ constexpr float kJudgePlaces[2][2] = {{35, 25}, {65, 25}};
 }  // namespace
 
 bool GameSence580_6::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     buildTimedGame(kJudging, id);
     addObjSprite("game580_ballon7.png", 1, 1);
     addObjSprite("game580_ballon3.png", 2, 2);

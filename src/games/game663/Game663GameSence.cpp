@@ -27,7 +27,7 @@ constexpr float kHoleY[10] = {0, 50, 50, 50, 50, 50, 15, 15, 15, 15};
 }  // namespace
 
 bool Game663GameSence::init() {
-    if (!SenceBase::init()) return false;
+    if (!SceneBase::init()) return false;
     if (GameUtil::isSoundOpen) playMusic("game663_bgmusic_game.mp3");
 
     addBackground("game663_gamebg.png");

@@ -1,9 +1,9 @@
 // The nine levels of number whack-a-mole, opened one after another as they are won;
 // the next level to play pulses.
 #pragma once
-#include "catalogue/PagedLevelSence.h"
+#include "catalogue/PagedLevelScene.h"
 
-class Game663GateSence : public PagedLevelSence {
+class Game663GateSence : public PagedLevelScene {
 public:
     static int curentPageNo;
     static bool changeBgMusic;

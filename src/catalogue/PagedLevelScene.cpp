@@ -1,4 +1,4 @@
-#include "catalogue/PagedLevelSence.h"
+#include "catalogue/PagedLevelScene.h"
 
 #include <cstdio>
 
@@ -9,8 +9,8 @@
 
 using namespace eng;
 
-bool PagedLevelSence::initPaged(const PagedLevelConfig& row) {
-    if (!SenceBase::init()) return false;
+bool PagedLevelScene::initPaged(const PagedLevelConfig& row) {
+    if (!SceneBase::init()) return false;
     config = &row;
     if (GameUtil::isSoundOpen && row.musicFlag && *row.musicFlag) playMusic(row.music);
 
@@ -27,11 +27,11 @@ bool PagedLevelSence::initPaged(const PagedLevelConfig& row) {
     return true;
 }
 
-bool PagedLevelSence::isOpen(int id) const {
+bool PagedLevelScene::isOpen(int id) const {
     return !config || !*config->lockingGame || id <= finished + 1;
 }
 
-void PagedLevelSence::initCurrentPageObj() {
+void PagedLevelScene::initCurrentPageObj() {
     const Page page(*config->curentPageNo, config->entries, config->perPage, 10);
     pageCount = page.getPageCount();
     for (int p = 1; p <= config->perPage; ++p) {
@@ -64,7 +64,7 @@ void PagedLevelSence::initCurrentPageObj() {
     if (config->dots) addPageIcon(current, pageCount);
 }
 
-void PagedLevelSence::addSpriteIcon(const char* image, int position, int id, float scale) {
+void PagedLevelScene::addSpriteIcon(const char* image, int position, int id, float scale) {
     const Vec2 at = size_t(position - 1) < config->iconPositions.size() ? config->iconPositions[size_t(position - 1)]
                                                                         : Vec2(50, 50);
     Sprite* icon = Sprite::create(image);
@@ -97,7 +97,7 @@ void PagedLevelSence::addSpriteIcon(const char* image, int position, int id, flo
     }
 }
 
-void PagedLevelSence::addPageIcon(int currentPage, int count) {
+void PagedLevelScene::addPageIcon(int currentPage, int count) {
     for (int page = 1; page <= count; ++page) {
         // The dots sit side by side about the centre, 6 % apart.
         const float x = 50.0f + 6.0f * (float(page) - float(count + 1) / 2.0f);
@@ -106,24 +106,24 @@ void PagedLevelSence::addPageIcon(int currentPage, int count) {
     }
 }
 
-int PagedLevelSence::getNextPageNo() const {
+int PagedLevelScene::getNextPageNo() const {
     const int current = getPageNo();
     return current < pageCount ? current + 1 : 1;
 }
 
-int PagedLevelSence::getPrevPageNo() const {
+int PagedLevelScene::getPrevPageNo() const {
     const int current = getPageNo();
     return current >= 2 ? current - 1 : pageCount;
 }
 
 // ---- touches ----------------------------------------------------------------------------
 
-bool PagedLevelSence::onTouchBegan(Touch* touch, Event*) {
+bool PagedLevelScene::onTouchBegan(Touch* touch, Event*) {
     touchStartX = touch->getLocation().x;
     return true;
 }
 
-void PagedLevelSence::onTouchEnded(Touch* touch, Event*) {
+void PagedLevelScene::onTouchEnded(Touch* touch, Event*) {
     if (leaving || !config) return;
     const Vec2 end = touch->getLocation();
     if (config->swiping) {
@@ -141,7 +141,7 @@ void PagedLevelSence::onTouchEnded(Touch* touch, Event*) {
     }
 }
 
-void PagedLevelSence::turnBack() {
+void PagedLevelScene::turnBack() {
     if (config->wraps) {
         playButtonSound();
         return showPage(getPrevPageNo(), true);
@@ -155,7 +155,7 @@ void PagedLevelSence::turnBack() {
     showPage(current - 1, true);
 }
 
-void PagedLevelSence::turnForward() {
+void PagedLevelScene::turnForward() {
     if (config->wraps) {
         playButtonSound();
         return showPage(getNextPageNo(), false);
@@ -169,14 +169,14 @@ void PagedLevelSence::turnForward() {
     showPage(current + 1, false);
 }
 
-void PagedLevelSence::showPage(int page, bool fromLeft) {
+void PagedLevelScene::showPage(int page, bool fromLeft) {
     if (!config->createPage) return;
     leaving = true;
     // The music goes on across pages: the new page is built with the flag cleared.
     goTo(config->createPage(page, false), fromLeft ? SceneTransition::SlideInL : SceneTransition::SlideInR);
 }
 
-void PagedLevelSence::openIcon(const Sprite* icon) {
+void PagedLevelScene::openIcon(const Sprite* icon) {
     const int id = icon->getTag();
     if (!isOpen(id)) {
         playEffect(config->lockedSound);
@@ -190,7 +190,7 @@ void PagedLevelSence::openIcon(const Sprite* icon) {
     goTo(entry.scene, entry.transition);
 }
 
-void PagedLevelSence::keyback() {
+void PagedLevelScene::keyback() {
     if (leaving) return;
     leaving = true;
     playButtonSound();

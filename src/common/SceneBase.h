@@ -32,7 +32,7 @@ struct ListViewLayout {
     eng::Vec2 at;
 };
 
-class SenceBase : public eng::Layer {
+class SceneBase : public eng::Layer {
 public:
     bool init() override;  // layer init, window size, text table, srand(time)
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
 // What an icon opens and how the screen changes to it; no scene: the icon only sounds.
 struct PagedEntry {
@@ -71,7 +71,7 @@ struct PagedLevelConfig {
     PagedEntry (*openEntry)(int id) = nullptr;
 };
 
-class PagedLevelSence : public SenceBase {
+class PagedLevelScene : public SceneBase {
 public:
     // Builds the whole screen of the row; false only when the base layer fails.
     bool initPaged(const PagedLevelConfig& config);

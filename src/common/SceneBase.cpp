@@ -1,4 +1,4 @@
-#include "common/SenceBase.h"
+#include "common/SceneBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 
 using namespace eng;
 
-bool SenceBase::init() {
+bool SceneBase::init() {
     if (!Layer::init()) return false;
     // Seeded from the engine clock so headless runs repeat exactly.
     std::srand(static_cast<unsigned>(DateUtils::getMillSecond()));
@@ -21,19 +21,19 @@ bool SenceBase::init() {
 
 // ---- layout ------------------------------------------------------------------------------
 
-Vec2 SenceBase::pct(float xPercent, float yPercent) const {
+Vec2 SceneBase::pct(float xPercent, float yPercent) const {
     return {winSize.width * xPercent / 100.0f, winSize.height * yPercent / 100.0f};
 }
 
-void SenceBase::scaleToWindow(Node* node, float factor) const { scaleToWindow(node, factor, factor); }
+void SceneBase::scaleToWindow(Node* node, float factor) const { scaleToWindow(node, factor, factor); }
 
-void SenceBase::scaleToWindow(Node* node, float factorX, float factorY) const {
+void SceneBase::scaleToWindow(Node* node, float factorX, float factorY) const {
     if (!node) return;
     node->setScaleX(sx() * factorX);
     node->setScaleY(sy() * factorY);
 }
 
-Sprite* SenceBase::addSprite(const std::string& file, float xPercent, float yPercent, float factor, int z) {
+Sprite* SceneBase::addSprite(const std::string& file, float xPercent, float yPercent, float factor, int z) {
     Sprite* sprite = Sprite::create(file);
     if (!sprite) sprite = Sprite::create();  // missing art: keep the node so layout and hit tests work
     if (!sprite) return nullptr;
@@ -43,15 +43,15 @@ Sprite* SenceBase::addSprite(const std::string& file, float xPercent, float yPer
     return sprite;
 }
 
-Sprite* SenceBase::addBackground(const std::string& file) { return addSprite(file, 50, 50, 1.0f, -1); }
+Sprite* SceneBase::addBackground(const std::string& file) { return addSprite(file, 50, 50, 1.0f, -1); }
 
-void SenceBase::outlineLikeTheArt(Label* label) {
+void SceneBase::outlineLikeTheArt(Label* label) {
     if (!label) return;
     // The art's ink colour; about a tenth of the font size, as the art's lettering strokes.
     label->enableOutline(Color4B(59, 42, 85, 255), std::max(2, int(std::lround(label->getFontSize() / 10))));
 }
 
-Label* SenceBase::addLabel(const std::string& str, float fontSize, float xPercent, float yPercent,
+Label* SceneBase::addLabel(const std::string& str, float fontSize, float xPercent, float yPercent,
                            const Color3B& color, float factor, int z) {
     Label* label = Label::createWithSystemFont(str, "Arial", fontSize);
     if (!label) return nullptr;
@@ -62,13 +62,13 @@ Label* SenceBase::addLabel(const std::string& str, float fontSize, float xPercen
     return label;
 }
 
-ui::Layout* SenceBase::createDialogLayer(bool backdrop, int z) {
+ui::Layout* SceneBase::createDialogLayer(bool backdrop, int z) {
     ui::Layout* dialog = makeDialogLayer(backdrop);
     if (dialog) addChild(dialog, z);
     return dialog;
 }
 
-ui::Layout* SenceBase::makeDialogLayer(bool backdrop) const {
+ui::Layout* SceneBase::makeDialogLayer(bool backdrop) const {
     ui::Layout* dialog = ui::Layout::create();
     if (!dialog) return nullptr;
     dialog->setContentSize(Size(800, 480));
@@ -87,7 +87,7 @@ ui::Layout* SenceBase::makeDialogLayer(bool backdrop) const {
     return dialog;
 }
 
-ui::ListView* SenceBase::addListView(const ListViewLayout& layout,
+ui::ListView* SceneBase::addListView(const ListViewLayout& layout,
                                      std::function<void(Ref*, ui::ListView::EventType)> selected,
                                      std::function<void(Ref*, ui::ListView::ScrollEventType)> scrolled) {
     ui::ListView* list = ui::ListView::create();
@@ -106,24 +106,24 @@ ui::ListView* SenceBase::addListView(const ListViewLayout& layout,
     return list;
 }
 
-bool SenceBase::hit(const Node* node, const Vec2& point) {
+bool SceneBase::hit(const Node* node, const Vec2& point) {
     return node && node->getBoundingBox().containsPoint(point);
 }
 
-bool SenceBase::hitIfVisible(const Node* node, const Vec2& point) {
+bool SceneBase::hitIfVisible(const Node* node, const Vec2& point) {
     return node && node->isVisible() && hit(node, point);
 }
 
 // ---- text ----------------------------------------------------------------------------------
 
-std::string SenceBase::text(const std::string& key) const {
+std::string SceneBase::text(const std::string& key) const {
     Configuration* table = textTable ? textTable : Configuration::getInstance();
     return table->getString(key);
 }
 
 // ---- input ---------------------------------------------------------------------------------
 
-void SenceBase::registerTouchAndKeys(Fingers fingers) {
+void SceneBase::registerTouchAndKeys(Fingers fingers) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     auto* touch = EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
@@ -139,19 +139,19 @@ void SenceBase::registerTouchAndKeys(Fingers fingers) {
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
-bool SenceBase::onTouchBegan(Touch*, Event*) { return true; }
+bool SceneBase::onTouchBegan(Touch*, Event*) { return true; }
 
-void SenceBase::onKeyReleased(KeyCode keyCode, Event*) {
+void SceneBase::onKeyReleased(KeyCode keyCode, Event*) {
     if (keyCode == KeyCode::KEY_BACK) keyback();
 }
 
 // ---- sound ---------------------------------------------------------------------------------
 
-unsigned SenceBase::playEffect(const std::string& file) {
+unsigned SceneBase::playEffect(const std::string& file) {
     return AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
-void SenceBase::playMusic(const std::string& file, float volume) {
+void SceneBase::playMusic(const std::string& file, float volume) {
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
     if (volume >= 0) audio->setBackgroundMusicVolume(volume);
@@ -160,7 +160,7 @@ void SenceBase::playMusic(const std::string& file, float volume) {
 
 // ---- scene changes ---------------------------------------------------------------------------
 
-void SenceBase::goTo(Scene* scene, SceneTransition kind, float duration) {
+void SceneBase::goTo(Scene* scene, SceneTransition kind, float duration) {
     if (!scene) return;
     // A screen change is the moment the activity log's batch goes to disk: a frame of
     // play never waits for it.
@@ -185,7 +185,7 @@ void SenceBase::goTo(Scene* scene, SceneTransition kind, float duration) {
     Director::getInstance()->replaceScene(wrapped ? wrapped : scene);
 }
 
-bool SenceBase::beginLeaving() {
+bool SceneBase::beginLeaving() {
     if (leavingStarted) return false;
     leavingStarted = true;
     return true;
@@ -193,12 +193,12 @@ bool SenceBase::beginLeaving() {
 
 // ---- shared routines ---------------------------------------------------------------------------
 
-int SenceBase::range_random(int min, int max) {
+int SceneBase::range_random(int min, int max) {
     if (max < min) return min;
     return min + (std::rand() % (max - min + 1));
 }
 
-int SenceBase::getNoRepeatRandonNum(int previous, int min, int max) {
+int SceneBase::getNoRepeatRandonNum(int previous, int min, int max) {
     // A range with no other value would never end the loop; give its only value instead.
     if (max <= min) return min;
     int n = range_random(min, max);
@@ -206,7 +206,7 @@ int SenceBase::getNoRepeatRandonNum(int previous, int min, int max) {
     return n;
 }
 
-Animation* SenceBase::makeAnimation(const char* prefix, int frames, float frameDelay, bool restore) {
+Animation* SceneBase::makeAnimation(const char* prefix, int frames, float frameDelay, bool restore) {
     Animation* animation = Animation::create();
     if (!animation) return nullptr;
     char name[255];
@@ -237,7 +237,7 @@ Sprite* firstFrameSprite(const char* prefix, bool loadFromFile, bool addThroughC
 }
 }  // namespace
 
-Sprite* SenceBase::runAnimOnce(const char* prefix, int frames, int xPercent, int yPercent, float scale,
+Sprite* SceneBase::runAnimOnce(const char* prefix, int frames, int xPercent, int yPercent, float scale,
                                float frameDelay) {
     Sprite* sprite = firstFrameSprite(prefix, false, false);
     if (!sprite) return nullptr;
@@ -249,7 +249,7 @@ Sprite* SenceBase::runAnimOnce(const char* prefix, int frames, int xPercent, int
     return sprite;
 }
 
-Sprite* SenceBase::runAnimOnce(const char* prefix, int frames, const Vec2& point, float scale, float frameDelay,
+Sprite* SceneBase::runAnimOnce(const char* prefix, int frames, const Vec2& point, float scale, float frameDelay,
                                const AnimOnceOptions& options) {
     Sprite* sprite = firstFrameSprite(prefix, options.loadFromFile, options.addThroughCache);
     if (!sprite) return nullptr;
@@ -269,7 +269,7 @@ Sprite* SenceBase::runAnimOnce(const char* prefix, int frames, const Vec2& point
     return sprite;
 }
 
-Sprite* SenceBase::runAnimRepeatForever(const char* prefix, int frames, int xPercent, int yPercent, float scale,
+Sprite* SceneBase::runAnimRepeatForever(const char* prefix, int frames, int xPercent, int yPercent, float scale,
                                         float frameDelay) {
     Sprite* sprite = firstFrameSprite(prefix, false, false);
     if (!sprite) return nullptr;
@@ -281,28 +281,28 @@ Sprite* SenceBase::runAnimRepeatForever(const char* prefix, int frames, int xPer
     return sprite;
 }
 
-void SenceBase::scaleOnce(Node* node, float factor) {
+void SceneBase::scaleOnce(Node* node, float factor) {
     if (!node) return;
     scaleToWindow(node, factor);
     ScaleBy* pop = ScaleBy::create(0.05f, 1.2f);
     node->runAction(Sequence::create(pop, pop->reverse()));
 }
 
-void SenceBase::scaleOnce(Sprite* sprite) {
+void SceneBase::scaleOnce(Sprite* sprite) {
     if (!sprite) return;
     ScaleBy* pop = ScaleBy::create(0.05f, 1.2f);
     sprite->runAction(Sequence::create(pop, pop->reverse()));
 }
 
-void SenceBase::blink(Node* node) {
+void SceneBase::blink(Node* node) {
     if (node) node->runAction(RepeatForever::create(Blink::create(1.0f, 2)));
 }
 
-void SenceBase::rotate(Node* node, float secondsPerHalfTurn) {
+void SceneBase::rotate(Node* node, float secondsPerHalfTurn) {
     if (node) node->runAction(RepeatForever::create(RotateBy::create(secondsPerHalfTurn, 180.0f)));
 }
 
-void SenceBase::scaleBigToSmallRepeat(Node* node) {
+void SceneBase::scaleBigToSmallRepeat(Node* node) {
     if (!node) return;
     ScaleBy* grow = ScaleBy::create(0.6f, 1.1f);
     node->runAction(RepeatForever::create(Sequence::create(grow, grow->reverse())));
