@@ -81,15 +81,15 @@ bool MenuSence::init() {
     addTitleSprite();
     myBtn = addSprite("my_menu_btn.png", 95, 50, 0.3f, 0);
     scaleBigToSmallRepeat(myBtn);
-    jubaoBtn = addSprite("c_jubao_show_btn.png", 5, 20, 0.3f, 3);
-    scaleBigToSmallRepeat(jubaoBtn);
+    complaintBtn = addSprite("c_jubao_show_btn.png", 5, 20, 0.3f, 3);
+    scaleBigToSmallRepeat(complaintBtn);
     beianBg = addSprite("app_beian_number_bg.png", 50, 3.9f, 1, 3);
     scaleToWindow(beianBg, 0.55f, 0.82f);
     beianLabel = addLabel(text("app_beian_number"), 36, 50, 3.9f, Color3B::WHITE, 0.5f, 3);
-    yszcBtn1 = addSprite("yszc_showbtn1.png", 5, 50, 0.3f, 3);
-    scaleBigToSmallRepeat(yszcBtn1);
-    yszcBtn2 = addSprite("yszc_showbtn2.png", 5, 40, 0.3f, 3);
-    scaleBigToSmallRepeat(yszcBtn2);
+    privacyBtn1 = addSprite("yszc_showbtn1.png", 5, 50, 0.3f, 3);
+    scaleBigToSmallRepeat(privacyBtn1);
+    privacyBtn2 = addSprite("yszc_showbtn2.png", 5, 40, 0.3f, 3);
+    scaleBigToSmallRepeat(privacyBtn2);
 
     buildConsentDialogs();
     accordAppUseTimeShowYszc();
@@ -100,7 +100,7 @@ bool MenuSence::init() {
     initParentGateDialog();
     if (store->getBoolForKey("isBaseMode", false)) {
         if (myBtn) myBtn->setVisible(false);
-        if (jubaoBtn) jubaoBtn->setVisible(false);
+        if (complaintBtn) complaintBtn->setVisible(false);
         // One dialog at a time: a consent dialog that asks again comes first, and whatever
         // is chosen there (agree, or basic mode once more) leaves nothing to notify.
         if (baseModeConfirmShowdCount == 0 && !isFirstStartShown() && !isSecondStartShown()) showBaseModeConfirm();
@@ -186,7 +186,7 @@ void MenuSence::touchMenuButtons(const Vec2& p) {
         toggleMusic();
     } else if (hit(exitBtn, p)) {
         Director::getInstance()->end();
-    } else if (hitIfVisible(yszcBtn1, p) || hitIfVisible(yszcBtn2, p)) {
+    } else if (hitIfVisible(privacyBtn1, p) || hitIfVisible(privacyBtn2, p)) {
         playButtonSound();
         showFirstStartYszcAndYhxy();
     } else if (hitIfVisible(setBtn, p)) {
@@ -195,7 +195,7 @@ void MenuSence::touchMenuButtons(const Vec2& p) {
     } else if (hitIfVisible(myBtn, p)) {
         playButtonSound();
         goTo(Routes::personalCentre(), SceneTransition::Fade);
-    } else if (hitIfVisible(jubaoBtn, p)) {
+    } else if (hitIfVisible(complaintBtn, p)) {
         playButtonSoundIfMusicOn();
         goTo(Routes::complaintForm(), SceneTransition::Fade);
     } else if (hitIfVisible(beianBg, p)) {
@@ -265,7 +265,7 @@ bool MenuSence::isBaseModeConfirmShown() const { return consent && consent->isBa
 void MenuSence::setIsBaseMode(bool baseMode) {
     UserDefault::getInstance()->setBoolForKey("isBaseMode", baseMode);
     if (myBtn) myBtn->setVisible(!baseMode);
-    if (jubaoBtn) jubaoBtn->setVisible(!baseMode);
+    if (complaintBtn) complaintBtn->setVisible(!baseMode);
     if (baseMode) ++baseModeConfirmShowdCount;
 }
 

@@ -90,7 +90,7 @@ public:
     eng::Sprite* getSoundButton() const { return soundBtn; }
     eng::Sprite* getStartButton() const { return startBtn; }
     eng::Sprite* getPersonalButton() const { return myBtn; }
-    eng::Sprite* getComplaintButton() const { return jubaoBtn; }
+    eng::Sprite* getComplaintButton() const { return complaintBtn; }
     eng::Sprite* getSettingsButton() const { return setBtn; }
     eng::Sprite* getTitleLetter(int i) const;
 
@@ -115,11 +115,11 @@ private:
     eng::Sprite* startBtn = nullptr;
     eng::Sprite* sun = nullptr;
     eng::Sprite* myBtn = nullptr;
-    eng::Sprite* jubaoBtn = nullptr;
+    eng::Sprite* complaintBtn = nullptr;
     eng::Sprite* beianBg = nullptr;
     eng::Label* beianLabel = nullptr;
-    eng::Sprite* yszcBtn1 = nullptr;
-    eng::Sprite* yszcBtn2 = nullptr;
+    eng::Sprite* privacyBtn1 = nullptr;
+    eng::Sprite* privacyBtn2 = nullptr;
     eng::Sprite* setBtn = nullptr;
 
     int savedItemNo = 1;

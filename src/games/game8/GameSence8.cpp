@@ -46,10 +46,10 @@ bool GameSence8::init() {
 
     tick = 0;
     lastHole = 1;
-    userPoint = 0;
+    score = 0;
     isFinish = false;
     const LevelParams& params = paramsFor(id);
-    targetPoint = params.target;
+    targetScore = params.target;
     stayTime = params.stay;
     frameDelay = params.frameDelay;
     period = 15;
@@ -60,7 +60,7 @@ bool GameSence8::init() {
     addBackButton();
     addLevelBadgeAndCounter();
     addSprite("game8_userpoint.png", 12, 77, 0.8f);
-    pointLabel = addLabel("", 44, 15, 77, eng::Color3B::WHITE);
+    scoreLabel = addLabel("", 44, 15, 77, eng::Color3B::WHITE);
     updateUserPoint();
     addHoles();
     initSelectGateDialog();
@@ -144,13 +144,13 @@ bool GameSence8::onTouchBegan(Touch* touch, Event*) {
     target->setTag(0);
     target->runAction(FadeOut::create(0.5f));
 
-    ++userPoint;
+    ++score;
     updateUserPoint();
-    numMoveUpAndRemovSelf(userPoint, 60, at.x, at.y);
-    std::snprintf(buf, sizeof buf, "%s%d%s", "n", userPoint, ".mp3");
+    numMoveUpAndRemovSelf(score, 60, at.x, at.y);
+    std::snprintf(buf, sizeof buf, "%s%d%s", "n", score, ".mp3");
     playEffect(buf);
 
-    if (userPoint == targetPoint) {
+    if (score == targetScore) {
         isFinish = true;
         runFinish();
     }
@@ -158,9 +158,9 @@ bool GameSence8::onTouchBegan(Touch* touch, Event*) {
 }
 
 void GameSence8::updateUserPoint() {
-    if (!pointLabel) return;
-    std::snprintf(buf, sizeof buf, "%d%s%d", userPoint, " / ", targetPoint);
-    pointLabel->setString(buf);
+    if (!scoreLabel) return;
+    std::snprintf(buf, sizeof buf, "%d%s%d", score, " / ", targetScore);
+    scoreLabel->setString(buf);
 }
 
 void GameSence8::numMoveUpAndRemovSelf(int number, float fontSize, float x, float y) {

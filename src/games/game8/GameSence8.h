@@ -23,12 +23,12 @@ public:
     eng::Vec2 holePosition(int hole) const;
 
     // Observation for tests and tools.
-    int getScore() const { return userPoint; }
-    int getTargetScore() const { return targetPoint; }
+    int getScore() const { return score; }
+    int getTargetScore() const { return targetScore; }
     int getLastHole() const { return lastHole; }
     bool isFinished() const { return isFinish; }
     const std::list<eng::Sprite*>& getHamsters() const { return hamsters; }
-    eng::Label* getScoreLabel() const { return pointLabel; }
+    eng::Label* getScoreLabel() const { return scoreLabel; }
 
 private:
     int tick = 0;
@@ -36,9 +36,9 @@ private:
     int lastHole = 1;
     float stayTime = 1.0f;
     float frameDelay = 0.2f;
-    int targetPoint = 20;
-    int userPoint = 0;
+    int targetScore = 20;
+    int score = 0;
     bool isFinish = false;
     std::list<eng::Sprite*> hamsters;  // newest first
-    eng::Label* pointLabel = nullptr;
+    eng::Label* scoreLabel = nullptr;
 };

@@ -26,13 +26,13 @@ bool GameSence9::init() {
     AudioEngine* audio = AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
 
-    curPuId = 1;
-    puCount = 11;
+    curSheetNo = 1;
+    sheetCount = 11;
     setFrameConfig(kFrame, 1);
 
     addBackground("gamebg9.png");
     addBackButton();
-    puSprite = addSprite("game9_pu1.png", 50, 62);
+    sheetSprite = addSprite("game9_pu1.png", 50, 62);
     prevBtn = addSprite("game9_btn_prev.png", 8, 50, 0.35f);
     nextBtn = addSprite("game9_btn_next.png", 92, 50, 0.35f);
     for (int n = 1; n <= 8; ++n) {
@@ -55,16 +55,16 @@ void GameSence9::addObjSprite(const char* file, int keyNumber, int tag) {
     keys.push_back(key);
 }
 
-int GameSence9::getPrevPuId(int sheet) const { return sheet <= 1 ? puCount : sheet - 1; }
+int GameSence9::getPrevPuId(int sheet) const { return sheet <= 1 ? sheetCount : sheet - 1; }
 
-int GameSence9::getNextPuId(int sheet) const { return sheet < puCount ? sheet + 1 : 1; }
+int GameSence9::getNextPuId(int sheet) const { return sheet < sheetCount ? sheet + 1 : 1; }
 
 void GameSence9::showSheet(int sheet) {
-    curPuId = sheet;
+    curSheetNo = sheet;
     std::snprintf(buf, sizeof buf, "%s%d%s", "game9_pu", sheet, ".png");
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(buf);
     // A missing sheet picture leaves the previous one rather than a blank page.
-    if (texture && puSprite) puSprite->setTexture(texture);
+    if (texture && sheetSprite) sheetSprite->setTexture(texture);
 }
 
 bool GameSence9::onTouchBegan(Touch* touch, Event*) {
@@ -74,13 +74,13 @@ bool GameSence9::onTouchBegan(Touch* touch, Event*) {
     if (hit(prevBtn, p)) {
         playButtonSound();
         scaleOnce(prevBtn, 0.35f);
-        showSheet(getPrevPuId(curPuId));
+        showSheet(getPrevPuId(curSheetNo));
         return true;
     }
     if (hit(nextBtn, p)) {
         playButtonSound();
         scaleOnce(nextBtn, 0.35f);
-        showSheet(getNextPuId(curPuId));
+        showSheet(getNextPuId(curSheetNo));
         return true;
     }
     for (Sprite* key : keys) {

@@ -19,8 +19,8 @@ public:
     int getPrevPuId(int sheet) const;
     int getNextPuId(int sheet) const;
 
-    int getCurrentSheet() const { return curPuId; }
-    eng::Sprite* getSheetSprite() const { return puSprite; }
+    int getCurrentSheet() const { return curSheetNo; }
+    eng::Sprite* getSheetSprite() const { return sheetSprite; }
     eng::Sprite* getPrevButton() const { return prevBtn; }
     eng::Sprite* getNextButton() const { return nextBtn; }
     const std::vector<eng::Sprite*>& getKeys() const { return keys; }
@@ -28,9 +28,9 @@ public:
 private:
     void showSheet(int sheet);
 
-    int curPuId = 1;
-    int puCount = 11;
-    eng::Sprite* puSprite = nullptr;
+    int curSheetNo = 1;
+    int sheetCount = 11;
+    eng::Sprite* sheetSprite = nullptr;
     eng::Sprite* prevBtn = nullptr;
     eng::Sprite* nextBtn = nullptr;
     std::vector<eng::Sprite*> keys;  // creation order; tag = key number
