@@ -12,8 +12,8 @@ void Game580OrderStage::buildStage(const Game580OrderRow& row, int id) {
     buildScreen(row.screen);
     initNumArray();
     for (int i = 1; i <= row.count; ++i) {
-        if (row.ballonImage) {
-            std::snprintf(buf, sizeof buf, "%s", row.ballonImage);
+        if (row.balloonImage) {
+            std::snprintf(buf, sizeof buf, "%s", row.balloonImage);
         } else {
             std::snprintf(buf, sizeof buf, "%s%d%s", "game580_ballon", i, ".png");
         }
@@ -38,10 +38,10 @@ void Game580OrderStage::initNumArray() {
 
 void Game580OrderStage::addObjSprite(const char* image, int position, int number) {
     const Vec2& place = stage->places[size_t(position - 1)];
-    Sprite* ballon = addSprite(image, place.x, place.y, ballonScale);
-    if (!ballon) return;
-    ballon->setTag(number);
-    ballons.push_back(ballon);
+    Sprite* balloon = addSprite(image, place.x, place.y, balloonScale);
+    if (!balloon) return;
+    balloon->setTag(number);
+    balloons.push_back(balloon);
 }
 
 void Game580OrderStage::addObjLabel(const char* text, int position, int number) {
@@ -53,9 +53,9 @@ void Game580OrderStage::addObjLabel(const char* text, int position, int number) 
 }
 
 bool Game580OrderStage::isNextInOrder(int number) const {
-    for (const Sprite* ballon : ballons) {
-        if (!ballon->isVisible()) continue;
-        const int other = ballon->getTag();
+    for (const Sprite* balloon : balloons) {
+        if (!balloon->isVisible()) continue;
+        const int other = balloon->getTag();
         if (stage->smallestFirst ? other < number : other > number) return false;
     }
     return true;
@@ -87,20 +87,20 @@ bool Game580OrderStage::onTouchBegan(Touch* touch, Event*) {
         keyback();
         return true;
     }
-    auto found = std::find_if(ballons.begin(), ballons.end(), [&p](Sprite* b) { return hit(b, p); });
-    if (found == ballons.end() || !(*found)->isVisible()) return true;
-    Sprite* ballon = *found;
-    if (!isNextInOrder(ballon->getTag())) {
-        scaleOnce(ballon, ballonScale);
+    auto found = std::find_if(balloons.begin(), balloons.end(), [&p](Sprite* b) { return hit(b, p); });
+    if (found == balloons.end() || !(*found)->isVisible()) return true;
+    Sprite* balloon = *found;
+    if (!isNextInOrder(balloon->getTag())) {
+        scaleOnce(balloon, balloonScale);
         playEffect("game580_dongdongnaojingo.mp3");
         return true;
     }
-    hiddenObjLabel(ballon->getTag());
-    addBoomAnimation(ballon->getPositionX(), ballon->getPositionY());
+    hiddenObjLabel(balloon->getTag());
+    addBoomAnimation(balloon->getPositionX(), balloon->getPositionY());
     // Hidden at once as well as by its action: a second touch in the same frame must
     // find it gone, or one balloon would count twice.
-    ballon->setVisible(false);
-    ballon->runAction(Sequence::create(Hide::create(), CallFunc::create([this] { actionFinishCallback(); })));
+    balloon->setVisible(false);
+    balloon->runAction(Sequence::create(Hide::create(), CallFunc::create([this] { actionFinishCallback(); })));
     playEffect("game580_boon.mp3");
     return true;
 }

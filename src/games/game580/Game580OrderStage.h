@@ -10,7 +10,7 @@ struct Game580OrderRow {
     Game580Screen screen;
     int count = 7;
     bool smallestFirst = true;
-    const char* ballonImage = nullptr;  // one picture for all; null: "game580_ballon" + i
+    const char* balloonImage = nullptr;  // one picture for all; null: "game580_ballon" + i
     std::vector<eng::Vec2> places;      // (x %, y %), balloon 1 first
     const char* ask = "";
     // What follows the last pop, one second later (the stage's id passed on).
@@ -37,7 +37,7 @@ public:
     void leaveForSelection(int id) { backToSelection(id); }
 
     const std::vector<int>& getNumbers() const { return numbers; }
-    const std::vector<eng::Sprite*>& getBallons() const { return ballons; }
+    const std::vector<eng::Sprite*>& getBalloons() const { return balloons; }
     const std::vector<eng::Label*>& getLabels() const { return labels; }
     int getPoppedCount() const { return popped; }
     bool isAllPopped() const { return allPopped; }
@@ -52,8 +52,8 @@ private:
     int popped = 0;
     bool allPopped = false;
     int finishTicks = 0;
-    float ballonScale = 0.6f;
+    float balloonScale = 0.6f;
     std::vector<int> numbers;
-    std::vector<eng::Sprite*> ballons;  // creation order; tag = its number
+    std::vector<eng::Sprite*> balloons;  // creation order; tag = its number
     std::vector<eng::Label*> labels;    // creation order; tag = its number
 };

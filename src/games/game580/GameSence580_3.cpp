@@ -41,8 +41,8 @@ bool GameSence580_3::init() {
         if (arrow && arrow->getTexture()) arrow->getTexture()->setAntiAliasTexParameters();
 
     initNumData();
-    ballonsA.clear();
-    ballonsB.clear();
+    balloonsA.clear();
+    balloonsB.clear();
     registerTouchAndKeys();
     schedule(0.1f);
     return true;
@@ -54,11 +54,11 @@ void GameSence580_3::initNumData() {
 }
 
 void GameSence580_3::addOneBallon(const char* image, int xPercent, int yPercent, int list) {
-    Sprite* ballon = addSprite(image, float(xPercent), float(yPercent), 0.45f, 0);
-    if (!ballon) return;
-    if (ballon->getTexture()) ballon->getTexture()->setAntiAliasTexParameters();
-    if (list == 1) ballonsA.push_back(ballon);
-    if (list == 2) ballonsB.push_back(ballon);
+    Sprite* balloon = addSprite(image, float(xPercent), float(yPercent), 0.45f, 0);
+    if (!balloon) return;
+    if (balloon->getTexture()) balloon->getTexture()->setAntiAliasTexParameters();
+    if (list == 1) balloonsA.push_back(balloon);
+    if (list == 2) balloonsB.push_back(balloon);
 }
 
 void GameSence580_3::addNumABallon() {
@@ -109,11 +109,11 @@ void GameSence580_3::update(float) {
             say(numA);
             write(1, std::to_string(numA));
             addNumABallon();
-            spritesBlink(ballonsA);
+            spritesBlink(balloonsA);
             break;
         case 29:
             nodeStopBlink(labels[0]);
-            spritesStopBlink(ballonsA);
+            spritesStopBlink(balloonsA);
             playEffect("game580_jiashang.mp3");
             write(2, "+");
             break;
@@ -122,11 +122,11 @@ void GameSence580_3::update(float) {
             say(numB);
             write(3, std::to_string(numB));
             addNumBBallon();
-            spritesBlink(ballonsB);
+            spritesBlink(balloonsB);
             break;
         case 59:
             nodeStopBlink(labels[2]);
-            spritesStopBlink(ballonsB);
+            spritesStopBlink(balloonsB);
             playEffect("game580_dengyu.mp3");
             write(4, "=");
             break;
@@ -134,13 +134,13 @@ void GameSence580_3::update(float) {
             nodeStopBlink(labels[3]);
             say(total);
             write(5, std::to_string(total));
-            spritesBlink(ballonsA);
-            spritesBlink(ballonsB);
+            spritesBlink(balloonsA);
+            spritesBlink(balloonsB);
             break;
         case 89:
             nodeStopBlink(labels[4]);
-            spritesStopBlink(ballonsA);
-            spritesStopBlink(ballonsB);
+            spritesStopBlink(balloonsA);
+            spritesStopBlink(balloonsB);
             break;
         default: break;
     }

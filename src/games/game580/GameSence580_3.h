@@ -33,8 +33,8 @@ public:
     int getB() const { return numB; }
     int getTick() const { return tick; }
     eng::Label* getLabel(int n) const { return labels[n - 1]; }  // 1..5, left to right
-    const std::vector<eng::Sprite*>& getBallonsA() const { return ballonsA; }
-    const std::vector<eng::Sprite*>& getBallonsB() const { return ballonsB; }
+    const std::vector<eng::Sprite*>& getBalloonsA() const { return balloonsA; }
+    const std::vector<eng::Sprite*>& getBalloonsB() const { return balloonsB; }
     eng::Sprite* getPrevArrow() const { return prevArrow; }
     eng::Sprite* getNextArrow() const { return nextArrow; }
 
@@ -46,7 +46,7 @@ private:
     eng::Label* labels[5] = {};
     int tick = 0;
     int sumCount = 45;
-    std::vector<eng::Sprite*> ballonsA, ballonsB;
+    std::vector<eng::Sprite*> balloonsA, balloonsB;
     eng::Sprite* prevArrow = nullptr;
     eng::Sprite* nextArrow = nullptr;
 };

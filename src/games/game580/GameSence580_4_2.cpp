@@ -7,7 +7,7 @@ const Game580OrderRow kStage2 = {
     .screen = {.background = "game580_gamebg4_2.png", .backFromCache = true},
     .count = 8,
     .smallestFirst = false,
-    .ballonImage = "game580_ballon5.png",
+    .balloonImage = "game580_ballon5.png",
     .places = {{20, 55}, {40, 55}, {60, 55}, {80, 55}, {20, 25}, {40, 25}, {60, 25}, {80, 25}},
     .ask = "game580_ask4_2.mp3",
     .finish = [](Game580OrderStage* stage, int id) { stage->leaveForSelection(id); },

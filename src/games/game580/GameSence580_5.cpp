@@ -22,12 +22,12 @@ const Game580TimedRow kTapping = {
 bool GameSence580_5::init() {
     if (!SceneBase::init()) return false;
     buildTimedGame(kTapping, id);
-    leftBallon = addSprite("game580_ballon1.png", 30, 40, 0.8f);
-    rightBallon = addSprite("game580_ballon4.png", 70, 40, 0.8f);
-    for (Sprite* ballon : {leftBallon, rightBallon})
-        if (ballon && ballon->getTexture()) ballon->getTexture()->setAntiAliasTexParameters();
-    addDots(leftBallon, leftDots);
-    addDots(rightBallon, rightDots);
+    leftBalloon = addSprite("game580_ballon1.png", 30, 40, 0.8f);
+    rightBalloon = addSprite("game580_ballon4.png", 70, 40, 0.8f);
+    for (Sprite* balloon : {leftBalloon, rightBalloon})
+        if (balloon && balloon->getTexture()) balloon->getTexture()->setAntiAliasTexParameters();
+    addDots(leftBalloon, leftDots);
+    addDots(rightBalloon, rightDots);
     leftLabel = addFontLabel("0", 64, 30, 17, Color3B::BLACK);
     rightLabel = addFontLabel("0", 64, 70, 17, Color3B::BLACK);
     registerTouchAndKeys();
@@ -38,9 +38,9 @@ bool GameSence580_5::init() {
 // The five of a die on the balloon's body, filled in reading order; placed in the balloon's
 // own picture space (160 x 200, the body centred 42 % from the top), so the dots scale
 // and move with it.
-void GameSence580_5::addDots(Sprite* ballon, Dots& dots) {
-    if (!ballon) return;
-    const Size size = ballon->getContentSize();
+void GameSence580_5::addDots(Sprite* balloon, Dots& dots) {
+    if (!balloon) return;
+    const Size size = balloon->getContentSize();
     const Vec2 die[kTouches] = {{-1, 1}, {1, 1}, {0, 0}, {-1, -1}, {1, -1}};
     for (int i = 0; i < kTouches; ++i) {
         Sprite* dot = Sprite::create("game580_dot_empty.png");
@@ -48,7 +48,7 @@ void GameSence580_5::addDots(Sprite* ballon, Dots& dots) {
         const Vec2 d = die[i];
         dot->setPosition(Vec2(size.width * (0.5f + 0.19f * d.x), size.height * (0.58f + 0.15f * d.y)));
         if (dot->getTexture()) dot->getTexture()->setAntiAliasTexParameters();
-        ballon->addChild(dot);
+        balloon->addChild(dot);
         dots[size_t(i)] = dot;
     }
 }
@@ -64,11 +64,11 @@ void GameSence580_5::onPlayTouch(const Vec2& p) {
     Label* label = nullptr;
     int* countOf = nullptr;
     const Dots* dots = nullptr;
-    if (hit(leftBallon, p)) {
+    if (hit(leftBalloon, p)) {
         label = leftLabel;
         countOf = &leftCount;
         dots = &leftDots;
-    } else if (hit(rightBallon, p)) {
+    } else if (hit(rightBalloon, p)) {
         label = rightLabel;
         countOf = &rightCount;
         dots = &rightDots;

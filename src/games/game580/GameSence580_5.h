@@ -13,8 +13,8 @@ public:
 
     int getLeftCount() const { return leftCount; }
     int getRightCount() const { return rightCount; }
-    eng::Sprite* getLeftBallon() const { return leftBallon; }
-    eng::Sprite* getRightBallon() const { return rightBallon; }
+    eng::Sprite* getLeftBalloon() const { return leftBalloon; }
+    eng::Sprite* getRightBalloon() const { return rightBalloon; }
     static constexpr int kTouches = 5;
     using Dots = std::array<eng::Sprite*, kTouches>;
     const Dots& getLeftDots() const { return leftDots; }
@@ -25,12 +25,12 @@ protected:
     void onTick(int t) override;
 
 private:
-    static void addDots(eng::Sprite* ballon, Dots& dots);
+    static void addDots(eng::Sprite* balloon, Dots& dots);
     static void showCount(const Dots& dots, int count);
 
-    eng::Sprite* leftBallon = nullptr;
+    eng::Sprite* leftBalloon = nullptr;
     eng::Label* leftLabel = nullptr;
-    eng::Sprite* rightBallon = nullptr;
+    eng::Sprite* rightBalloon = nullptr;
     eng::Label* rightLabel = nullptr;
     Dots leftDots{}, rightDots{};
     int leftCount = 0, rightCount = 0;

@@ -18,7 +18,7 @@ public:
     int getB() const { return numB; }
     int getShownTotal() const { return shownTotal; }
     bool isSumRight() const { return shownTotal == trueTotal; }
-    const std::vector<eng::Sprite*>& getJudgeBallons() const { return judges; }
+    const std::vector<eng::Sprite*>& getJudgeBalloons() const { return judges; }
     eng::Label* getSumLabel() const { return sumLabel; }
     eng::Label* getProgressLabel() const { return progressLabel; }
 

@@ -13,16 +13,16 @@
 class BalloonOrder : public Game580Test {
 protected:
     // The visible balloon that the stage wants next (smallest or largest number).
-    eng::Sprite* nextBallon(Game580OrderStage* stage, bool smallestFirst) {
+    eng::Sprite* nextBalloon(Game580OrderStage* stage, bool smallestFirst) {
         eng::Sprite* best = nullptr;
-        for (eng::Sprite* b : stage->getBallons()) {
+        for (eng::Sprite* b : stage->getBalloons()) {
             if (!b->isVisible()) continue;
             if (!best || (smallestFirst ? b->getTag() < best->getTag() : b->getTag() > best->getTag())) best = b;
         }
         return best;
     }
     void popAll(Game580OrderStage* stage, bool smallestFirst) {
-        while (eng::Sprite* b = nextBallon(stage, smallestFirst)) {
+        while (eng::Sprite* b = nextBalloon(stage, smallestFirst)) {
             tapNode(b);
             driver().advance(0.1);
         }
@@ -34,7 +34,7 @@ TEST_F(BalloonOrder, NumbersAreAlwaysDifferentAndWithinOneToEighteen) {
     ASSERT_NE(stages[0], nullptr);
     EXPECT_EQ(stages[0]->getNumbers().size(), 7u);
     for (size_t i = 0; i < 7; ++i) {
-        EXPECT_EQ(stages[0]->getBallons()[i]->getTag(), stages[0]->getNumbers()[i]);
+        EXPECT_EQ(stages[0]->getBalloons()[i]->getTag(), stages[0]->getNumbers()[i]);
         EXPECT_EQ(stages[0]->getLabels()[i]->getString(), std::to_string(stages[0]->getNumbers()[i]));
     }
     for (unsigned seed = 1; seed <= 400; ++seed) {
@@ -62,12 +62,12 @@ TEST_F(BalloonOrder, AWrongBalloonBouncesAndEveryBalloonStays) {
             smallestFirst ? static_cast<Game580OrderStage*>(open<GameSence580_4_1>(GameSence580_4_1::createScene(4)))
                           : open<GameSence580_4_2>(GameSence580_4_2::createScene(4));
         ASSERT_NE(stage, nullptr);
-        eng::Sprite* wrong = nextBallon(stage, !smallestFirst);  // the one wanted last
+        eng::Sprite* wrong = nextBalloon(stage, !smallestFirst);  // the one wanted last
         tapNode(wrong);
         EXPECT_EQ(effects(), std::vector<std::string>{"game580_dongdongnaojingo.mp3"});
         EXPECT_GT(wrong->getNumberOfRunningActions(), 0u) << "it bounces";
         driver().advance(0.5);
-        for (const eng::Sprite* b : stage->getBallons()) EXPECT_TRUE(b->isVisible());
+        for (const eng::Sprite* b : stage->getBalloons()) EXPECT_TRUE(b->isVisible());
         for (const eng::Label* l : stage->getLabels()) EXPECT_TRUE(l->isVisible());
         EXPECT_EQ(stage->getPoppedCount(), 0);
         EXPECT_NEAR(wrong->getScaleX(), 0.6f, 1e-4) << "back to its own size";
@@ -77,7 +77,7 @@ TEST_F(BalloonOrder, AWrongBalloonBouncesAndEveryBalloonStays) {
 TEST_F(BalloonOrder, ADoubleTapCountsOnceAndAPoppedPlaceDoesNothing) {
     GameSence580_4_1* stage = open<GameSence580_4_1>(GameSence580_4_1::createScene(4));
     ASSERT_NE(stage, nullptr);
-    eng::Sprite* first = nextBallon(stage, true);
+    eng::Sprite* first = nextBalloon(stage, true);
     const eng::Vec2 at = driver().worldCenterOf(first);
     driver().tapAt(at);
     driver().tapAt(at);  // within the same frame

@@ -38,7 +38,7 @@ TEST_F(SumStories, TheStoryTellsEachStepAtItsTickWhateverTheSwitchSays) {
     EXPECT_EQ(driver().store()["game580_3_itemNo"], "45");
     EXPECT_EQ(story->getA() * 10 + story->getB(), 99);
 
-    struct Step { int tick; const char* voice; int label; const char* text; size_t ballonsA, ballonsB; };
+    struct Step { int tick; const char* voice; int label; const char* text; size_t balloonsA, balloonsB; };
     const Step steps[] = {
         {14, "game580_9.mp3", 1, "9", 9, 0},       {29, "game580_jiashang.mp3", 2, "+", 9, 0},
         {44, "game580_9.mp3", 3, "9", 9, 9},       {59, "game580_dengyu.mp3", 4, "=", 9, 9},
@@ -56,16 +56,16 @@ TEST_F(SumStories, TheStoryTellsEachStepAtItsTickWhateverTheSwitchSays) {
             EXPECT_EQ(story->getLabel(s.label - 1)->getNumberOfRunningActions(), 0u) << "the step before settles";
             EXPECT_TRUE(story->getLabel(s.label - 1)->isVisible());
         }
-        EXPECT_EQ(story->getBallonsA().size(), s.ballonsA);
-        EXPECT_EQ(story->getBallonsB().size(), s.ballonsB);
+        EXPECT_EQ(story->getBalloonsA().size(), s.balloonsA);
+        EXPECT_EQ(story->getBalloonsB().size(), s.balloonsB);
     }
     driver().advance(2.0);
     for (int n = 1; n <= 5; ++n) EXPECT_TRUE(story->getLabel(n)->isVisible());
-    for (const eng::Sprite* b : story->getBallonsA()) EXPECT_TRUE(b->isVisible() && b->getNumberOfRunningActions() == 0);
-    for (const eng::Sprite* b : story->getBallonsB()) EXPECT_TRUE(b->isVisible() && b->getNumberOfRunningActions() == 0);
+    for (const eng::Sprite* b : story->getBalloonsA()) EXPECT_TRUE(b->isVisible() && b->getNumberOfRunningActions() == 0);
+    for (const eng::Sprite* b : story->getBalloonsB()) EXPECT_TRUE(b->isVisible() && b->getNumberOfRunningActions() == 0);
     // The second row of nine runs from 10 % to 90 % of the width.
-    EXPECT_NEAR(story->getBallonsB().front()->getPositionX(), 80, 1);
-    EXPECT_NEAR(story->getBallonsB().back()->getPositionX(), 720, 1);
+    EXPECT_NEAR(story->getBalloonsB().front()->getPositionX(), 80, 1);
+    EXPECT_NEAR(story->getBalloonsB().back()->getPositionX(), 720, 1);
 }
 
 TEST_F(SumStories, ArrowsWrapFromTheLastSumToTheFirstAndBack) {

@@ -13,19 +13,19 @@ protected:
     GameSence580_5* startTapping() {
         GameSence580_5* game = open<GameSence580_5>(GameSence580_5::createScene(5));
         if (!game) return nullptr;
-        tapNode(game->getLeftBallon());  // starts only
+        tapNode(game->getLeftBalloon());  // starts only
         return game;
     }
     GameSence580_6* startJudging() {
         GameSence580_6* game = open<GameSence580_6>(GameSence580_6::createScene(6));
         if (!game) return nullptr;
-        tapNode(game->getJudgeBallons()[0]);
+        tapNode(game->getJudgeBalloons()[0]);
         return game;
     }
     // Touches the balloon that judges the shown sum rightly (or wrongly).
     void judge(GameSence580_6* game, bool rightly) {
         const bool sumRight = game->isSumRight();
-        tapNode(game->getJudgeBallons()[sumRight == rightly ? 0 : 1]);
+        tapNode(game->getJudgeBalloons()[sumRight == rightly ? 0 : 1]);
     }
 };
 
@@ -36,13 +36,13 @@ TEST_F(TimedGames, TheFirstTouchOnlyStarts) {
     EXPECT_GT(game->getPromptLabel()->getNumberOfRunningActions(), 0u) << "the prompt bobs";
     driver().advance(3.0);
     EXPECT_EQ(game->getRemainingTicks(), 100) << "time waits for the child";
-    tapNode(game->getLeftBallon());
+    tapNode(game->getLeftBalloon());
     EXPECT_TRUE(game->isStarted());
     EXPECT_EQ(game->getLeftCount(), 0) << "the starting touch is not counted";
     EXPECT_EQ(effects(), std::vector<std::string>{"game580_start.mp3"});
     EXPECT_EQ(game->getPromptLabel()->getString(), "");
     EXPECT_EQ(game->getPromptLabel()->getNumberOfRunningActions(), 0u);
-    tapNode(game->getLeftBallon());
+    tapNode(game->getLeftBalloon());
     EXPECT_EQ(game->getLeftCount(), 1);
     EXPECT_EQ(effects(), std::vector<std::string>{"ef_btn.mp3"});
 }
@@ -58,8 +58,8 @@ TEST_F(TimedGames, TappingNeedsExactlyFiveOnEachBalloon) {
         SCOPED_TRACE(c.name);
         GameSence580_5* game = startTapping();
         ASSERT_NE(game, nullptr);
-        for (int i = 0; i < c.left; ++i) tapNode(game->getLeftBallon());
-        for (int i = 0; i < c.right; ++i) tapNode(game->getRightBallon());
+        for (int i = 0; i < c.left; ++i) tapNode(game->getLeftBalloon());
+        for (int i = 0; i < c.right; ++i) tapNode(game->getRightBalloon());
         if (c.left <= 5 && c.right <= 5 && !(c.left == 5 && c.right == 5)) {
             driver().advance(9.5);
             EXPECT_FALSE(game->isOver()) << "still running before the time is up";
@@ -70,7 +70,7 @@ TEST_F(TimedGames, TappingNeedsExactlyFiveOnEachBalloon) {
         EXPECT_TRUE(contains(effects(), c.won ? "game580_nizhenbang.mp3" : "game580_dongdongnaojingo.mp3"));
         ASSERT_NE(game->getPlayAgainButton(), nullptr);
         const int left = game->getLeftCount();
-        tapNode(game->getLeftBallon());
+        tapNode(game->getLeftBalloon());
         EXPECT_EQ(game->getLeftCount(), left) << "nothing counts after the end";
     }
 }
@@ -93,16 +93,16 @@ TEST_F(TimedGames, EachTouchFillsOneOfItsBalloonsFiveDots) {
     };
     EXPECT_EQ(filled(game->getLeftDots()), 0) << "the starting touch fills none";
     const struct { eng::Sprite* balloon; int left, right; } steps[] = {
-        {game->getLeftBallon(), 1, 0}, {game->getLeftBallon(), 2, 0}, {game->getRightBallon(), 2, 1},
-        {game->getLeftBallon(), 3, 1}, {game->getLeftBallon(), 4, 1}, {game->getLeftBallon(), 5, 1},
-        {game->getLeftBallon(), 5, 1},  // a sixth touch: still five, and the game is lost
+        {game->getLeftBalloon(), 1, 0}, {game->getLeftBalloon(), 2, 0}, {game->getRightBalloon(), 2, 1},
+        {game->getLeftBalloon(), 3, 1}, {game->getLeftBalloon(), 4, 1}, {game->getLeftBalloon(), 5, 1},
+        {game->getLeftBalloon(), 5, 1},  // a sixth touch: still five, and the game is lost
     };
     for (const auto& step : steps) {
         tapNode(step.balloon);
         EXPECT_EQ(filled(game->getLeftDots()), step.left);
         EXPECT_EQ(filled(game->getRightDots()), step.right);
     }
-    const eng::Size body = game->getLeftBallon()->getContentSize();
+    const eng::Size body = game->getLeftBalloon()->getContentSize();
     for (eng::Sprite* dot : game->getLeftDots())
         EXPECT_TRUE(eng::Rect(0, 0, body.width, body.height).containsPoint(dot->getPosition())) << "on the balloon";
 }
@@ -165,7 +165,7 @@ TEST_F(TimedGames, JudgingNeverEndsEarlyAndTenRightAnswersWin) {
 TEST_F(TimedGames, PlayAgainBuildsOneFreshGame) {
     GameSence580_5* game = startTapping();
     ASSERT_NE(game, nullptr);
-    tapNode(game->getRightBallon());
+    tapNode(game->getRightBalloon());
     driver().advance(10.2);
     ASSERT_TRUE(game->isOver());
     effects();
