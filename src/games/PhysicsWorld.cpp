@@ -9,7 +9,7 @@ constexpr float kRadToDeg = 57.29578f;
 }
 
 PhysicsWorld::PhysicsWorld(float pointsPerMetre, b2ContactListener* listener, const Options& options)
-    : ptm(pointsPerMetre), world(std::make_unique<b2World>(options.gravity)) {
+    : pointsPerMetre_(pointsPerMetre), world(std::make_unique<b2World>(options.gravity)) {
     world->SetAllowSleeping(true);
     world->SetContinuousPhysics(true);
     world->SetContactListener(listener);
@@ -24,7 +24,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::addWalls(const Walls& walls) {
     b2BodyDef groundDef;
     b2Body* ground = world->CreateBody(&groundDef);
-    const float right = walls.width / ptm, ceiling = walls.top / ptm, side = walls.height / ptm;
+    const float right = walls.width / pointsPerMetre_, ceiling = walls.top / pointsPerMetre_, side = walls.height / pointsPerMetre_;
     b2EdgeShape edge;
     b2FixtureDef fixture;
     fixture.shape = &edge;
@@ -42,7 +42,7 @@ void PhysicsWorld::addWalls(const Walls& walls) {
 b2Body* PhysicsWorld::addBody(Node* sprite, b2BodyType type, const BodyOptions& options) {
     b2BodyDef def;
     def.type = type;
-    def.position.Set(sprite->getPositionX() / ptm, sprite->getPositionY() / ptm);
+    def.position.Set(sprite->getPositionX() / pointsPerMetre_, sprite->getPositionY() / pointsPerMetre_);
     def.bullet = options.bullet;
     def.fixedRotation = options.fixedRotation;
     if (options.carriesSprite) def.userData.pointer = reinterpret_cast<uintptr_t>(sprite);
@@ -80,7 +80,7 @@ void PhysicsWorld::step(float seconds) {
         Node* sprite = spriteOf(body);
         if (!sprite) continue;
         const b2Vec2 p = body->GetPosition();
-        sprite->setPosition(Vec2(p.x * ptm, p.y * ptm));
+        sprite->setPosition(Vec2(p.x * pointsPerMetre_, p.y * pointsPerMetre_));
         sprite->setRotation(-body->GetAngle() * kRadToDeg);
     }
 }

@@ -38,7 +38,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     b2World* get() const { return world.get(); }
-    float pointsPerMetre() const { return ptm; }
+    float pointsPerMetre() const { return pointsPerMetre_; }
 
 
     struct BodyOptions {
@@ -72,6 +72,6 @@ private:
     void addWalls(const Walls& walls);
     static void addFixture(b2Body* body, const b2Shape& shape, const FixtureOptions& options);
 
-    float ptm;
+    float pointsPerMetre_;
     std::unique_ptr<b2World> world;
 };

@@ -34,7 +34,7 @@ TEST_F(PhysicsPiece, TheMazeStepsToItsStoredWorld) {
 // A ball dropped from mid-window for 2 s: gravity pulls it, the floor of the walls holds
 // it, and without walls it leaves the window; without gravity it stays where it was.
 TEST(PhysicsWorldOptions, GravityPullsAndTheWallsHold) {
-    constexpr float kPtm = 40, kW = 800, kH = 480;
+    constexpr float kPointsPerMetre = 40, kW = 800, kH = 480;
     struct Case {
         const char* name;
         PhysicsWorld::Options options;
@@ -46,14 +46,14 @@ TEST(PhysicsWorldOptions, GravityPullsAndTheWallsHold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PhysicsWorld world(kPtm, nullptr, c.options);
+        PhysicsWorld world(kPointsPerMetre, nullptr, c.options);
         b2BodyDef def;
         def.type = b2_dynamicBody;
-        def.position.Set(400 / kPtm, 240 / kPtm);
+        def.position.Set(400 / kPointsPerMetre, 240 / kPointsPerMetre);
         b2Body* ball = world.get()->CreateBody(&def);
-        PhysicsWorld::addCircle(ball, 20 / kPtm, {.density = 1, .friction = 0});
+        PhysicsWorld::addCircle(ball, 20 / kPointsPerMetre, {.density = 1, .friction = 0});
         for (int i = 0; i < 80; ++i) world.step();
-        const float y = ball->GetPosition().y * kPtm;
+        const float y = ball->GetPosition().y * kPointsPerMetre;
         EXPECT_GE(y, c.minY);
         EXPECT_LE(y, c.maxY);
     }

@@ -10,7 +10,7 @@
 using namespace eng;
 
 namespace {
-constexpr float kPtmRatio = 40.0f;
+constexpr float kPointsPerMetre = 40.0f;
 }
 
 Game3Hero* Game3Hero::createtHero(const std::string& file) { return createAndInit<Game3Hero>(file); }
@@ -33,7 +33,7 @@ void Game3Hero::moveToPoint(const Vec2& point) {
     if (!body) return;
     const b2Vec2 at = body->GetPosition();
     // Heading measured from straight down; a quarter turn back gives the direction to p.
-    const float angle = std::atan2(point.x / kPtmRatio - at.x, -(point.y / kPtmRatio - at.y));
+    const float angle = std::atan2(point.x / kPointsPerMetre - at.x, -(point.y / kPointsPerMetre - at.y));
     body->SetLinearVelocity(b2Vec2(speed * std::cos(angle - 1.57075f), speed * std::sin(angle - 1.57075f)));
 }
 

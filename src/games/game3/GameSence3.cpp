@@ -7,7 +7,7 @@
 using namespace eng;
 
 namespace {
-constexpr float kPtm = 40.0f;  // screen points per metre
+constexpr float kPointsPerMetre = 40.0f;  // screen points per metre
 constexpr int16 kHeroGroup = 2;
 constexpr int16 kBubbleGroup = 3;
 
@@ -86,7 +86,7 @@ void GameSence3::initData() {
 void GameSence3::initPhysics() {
     const float H = winSize.height;
     physics = std::make_unique<PhysicsWorld>(
-        kPtm, this, PhysicsWorld::Options{.walls = PhysicsWorld::Walls{winSize.width, H, H - 125 * H / 480}});
+        kPointsPerMetre, this, PhysicsWorld::Options{.walls = PhysicsWorld::Walls{winSize.width, H, H - 125 * H / 480}});
 }
 
 void GameSence3::addHero(float x, float y) {
@@ -155,7 +155,7 @@ void GameSence3::update4Physics(float) {
         }
         if (isOutScreen(enemy->getPosition())) {
             const Vec2 entry = getNewPositio(enemy->hDirection);
-            if (enemy->body) enemy->body->SetTransform(b2Vec2(entry.x / kPtm, entry.y / kPtm), 0);
+            if (enemy->body) enemy->body->SetTransform(b2Vec2(entry.x / kPointsPerMetre, entry.y / kPointsPerMetre), 0);
             enemy->tick = 0;
         } else if (++enemy->tick == enemy->period) {
             if (enemy->hDirection == 4)

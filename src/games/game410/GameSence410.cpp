@@ -13,7 +13,7 @@
 using namespace eng;
 
 namespace {
-constexpr float kPtm = 40.0f;     // points per metre
+constexpr float kPointsPerMetre = 40.0f;     // points per metre
 constexpr float kTile = 40.0f;    // design points per map tile
 constexpr float kStep = 0.0333f;  // seconds of world time per physics tick
 constexpr int16 kFirstBlockGroup = 25, kLastBlockGroup = 29;
@@ -108,7 +108,7 @@ Vec2 GameSence410::onScreen(const Node* node) const { return node ? node->getPos
 
 void GameSence410::initPhysics() {
     // No walls: the map's own blocks hold the hero, and a map with a gap lets him fall.
-    physics = std::make_unique<PhysicsWorld>(kPtm, this, PhysicsWorld::Options{.gravity = {0, -10 * sy()}});
+    physics = std::make_unique<PhysicsWorld>(kPointsPerMetre, this, PhysicsWorld::Options{.gravity = {0, -10 * sy()}});
 }
 
 void GameSence410::loadTmxObjs() {
@@ -192,11 +192,11 @@ void GameSence410::update4Physics(float) {
 
     // Off an edge of the map and below the world: he would fall for ever, so he starts
     // again where the level put him.
-    if (hero->GetPosition().y * kPtm < -kTile * 4 * sy()) {
+    if (hero->GetPosition().y * kPointsPerMetre < -kTile * 4 * sy()) {
         hero->SetTransform(heroStart, 0);
         hero->SetLinearVelocity(b2Vec2(0, 0));
         jumpReady = true;
-        if (Node* boy = getHeroSprite()) boy->setPosition(Vec2(heroStart.x * kPtm, heroStart.y * kPtm));
+        if (Node* boy = getHeroSprite()) boy->setPosition(Vec2(heroStart.x * kPointsPerMetre, heroStart.y * kPointsPerMetre));
     }
 
     const b2Vec2 v = hero->GetLinearVelocity();

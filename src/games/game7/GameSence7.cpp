@@ -8,7 +8,7 @@
 using namespace eng;
 
 namespace {
-constexpr float kPtm = 15.0f;  // screen points per metre
+constexpr float kPointsPerMetre = 15.0f;  // screen points per metre
 constexpr float kCell = 15.0f;  // design points per map tile
 constexpr int16 kWallGroup = 1;
 constexpr int16 kHeroGroup = 3;
@@ -92,7 +92,7 @@ bool GameSence7::isStepping() const { return !isSelectGateDialogVisible() && isT
 void GameSence7::initPhysics() {
     const float H = winSize.height;
     physics = std::make_unique<PhysicsWorld>(
-        kPtm, this, PhysicsWorld::Options{.walls = PhysicsWorld::Walls{winSize.width, H, H - 90 * H / 480}});
+        kPointsPerMetre, this, PhysicsWorld::Options{.walls = PhysicsWorld::Walls{winSize.width, H, H - 90 * H / 480}});
 }
 
 void GameSence7::loadTmxObjs() {
@@ -133,7 +133,7 @@ void GameSence7::addRoad(int gid, float x, float y, float w, float h) {
 
     // Walls stand still, so their sprites are never synced.
     b2Body* body = physics->addBody(wall, b2_staticBody, {.carriesSprite = false});
-    PhysicsWorld::addBox(body, w / kPtm * sx() * 0.5f, h / kPtm * sy() * 0.5f,
+    PhysicsWorld::addBox(body, w / kPointsPerMetre * sx() * 0.5f, h / kPointsPerMetre * sy() * 0.5f,
                          {.density = 0.5f, .friction = 0, .group = kWallGroup});
 }
 
@@ -148,7 +148,7 @@ void GameSence7::addHero(float x, float y, float w, float h) {
     addChild(hero, 3);
 
     hero->body = physics->addBody(hero, b2_dynamicBody, {.bullet = true, .fixedRotation = true});
-    PhysicsWorld::addCircle(hero->body, (w / kPtm * sx() * 0.7f + h / kPtm * sy() * 0.7f) * 0.25f,
+    PhysicsWorld::addCircle(hero->body, (w / kPointsPerMetre * sx() * 0.7f + h / kPointsPerMetre * sy() * 0.7f) * 0.25f,
                             {.density = 0.7f, .friction = 0.5f, .group = kHeroGroup});
 
     hero->runAnim(4);

@@ -13,11 +13,11 @@
 #include "games/game3/GameSence3.h"
 
 namespace {
-constexpr float kPtm = 40;
+constexpr float kPointsPerMetre = 40;
 // Sum of the hero's and a bubble's radius at the design size, in points.
-constexpr float kTouchDistance = (2.2f * 0.64f + 2.1f * 0.64f) * 0.25f * kPtm + (2 * 1.44f) * 0.25f * kPtm;
+constexpr float kTouchDistance = (2.2f * 0.64f + 2.1f * 0.64f) * 0.25f * kPointsPerMetre + (2 * 1.44f) * 0.25f * kPointsPerMetre;
 
-eng::Vec2 bodyPoint(b2Body* body) { return {body->GetPosition().x * kPtm, body->GetPosition().y * kPtm}; }
+eng::Vec2 bodyPoint(b2Body* body) { return {body->GetPosition().x * kPointsPerMetre, body->GetPosition().y * kPointsPerMetre}; }
 }  // namespace
 
 class BubbleChase : public GameTest {
@@ -161,7 +161,7 @@ TEST_F(BubbleChase, TheHeroFollowsTheFingerStopsWhenLiftedAndStaysInsideTheWalls
     driver().touchDown(driver().percentToPoint(50, 99));
     driver().advance(5);
     driver().touchUp(driver().percentToPoint(50, 99));
-    const float radius = hero->body->GetFixtureList()->GetShape()->m_radius * kPtm;
+    const float radius = hero->body->GetFixtureList()->GetShape()->m_radius * kPointsPerMetre;
     EXPECT_LE(hero->getPositionY(), 480 - 125 - radius + 0.5f);
     EXPECT_GT(hero->getPositionY(), 480 - 125 - radius - 2);
 }

@@ -13,11 +13,11 @@
 #include "games/game7/GameSence7.h"
 
 namespace {
-constexpr float kPtm = 15;
+constexpr float kPointsPerMetre = 15;
 constexpr float kCell = 15;
 // The hero's radius at the design size, in points: (34/15 x 0.7 x 2) x 0.25 metres.
-constexpr float kHeroRadius = (34.0f / 15 * 0.7f * 2) * 0.25f * kPtm;
-constexpr float kStepLength = 4 * kPtm * 0.025f;  // points walked per physics step
+constexpr float kHeroRadius = (34.0f / 15 * 0.7f * 2) * 0.25f * kPointsPerMetre;
+constexpr float kStepLength = 4 * kPointsPerMetre * 0.025f;  // points walked per physics step
 constexpr float kTopEdge = 480 - 90;
 
 // A map from rows of characters, top row first: '#' wall image 1 (gid 10), '%' wall
