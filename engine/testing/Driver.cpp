@@ -343,7 +343,7 @@ bool parseNumber(std::string tok, double& value) {
     return end && *end == '\0' && std::isfinite(value);
 }
 
-std::string format1(double v) {
+std::string oneDecimal(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
     return buf;
@@ -436,7 +436,7 @@ bool Driver::playSteps(const std::vector<std::string>& lines, std::string& out) 
             for (auto& [k, v] : store()) out += k + "=" + v + "\n";
         } else if (step == "texts") {
             for (const ShownText& t : texts())
-                out += t.text + " (" + format1(t.xPercent) + " %, " + format1(t.yPercent) + " %)\n";
+                out += t.text + " (" + oneDecimal(t.xPercent) + " %, " + oneDecimal(t.yPercent) + " %)\n";
         } else if (step == "set") {
             if (args.size() < 2) return fail("set needs int|bool|string KEY VALUE");
             const std::string& type = args[0];

@@ -28,7 +28,7 @@ constexpr int kTracingShown = 20;  // font entries of the latest records
 const Color3B kInk(74, 44, 110);
 const Vec2 kLeftMiddle(0, 0.5f);
 
-std::string format1(const std::string& pattern, int a) {
+std::string withNumber(const std::string& pattern, int a) {
     char out[256];
     std::snprintf(out, sizeof out, pattern.c_str(), a);
     return out;
@@ -100,7 +100,7 @@ void ParentReportSence::buildPlayTime() {
     for (int i = 0; i < kDays; ++i)
         if (localDayStart(now, kDays - 1 - i) >= monday) weekSeconds_ += daySeconds_[size_t(i)];
 
-    weekTotalLabel = addLabel(format1(text("report_week_total"), int((weekSeconds_ + 59) / 60)), 40, 5, 80, kInk);
+    weekTotalLabel = addLabel(withNumber(text("report_week_total"), int((weekSeconds_ + 59) / 60)), 40, 5, 80, kInk);
     if (weekTotalLabel) weekTotalLabel->setAnchorPoint(kLeftMiddle);
     if (Label* caption = addLabel(text("report_days_caption"), 28, 5, 74, kInk)) caption->setAnchorPoint(kLeftMiddle);
 
@@ -140,7 +140,7 @@ void ParentReportSence::buildPlayTime() {
         const float w = line->getContentSize().width;
         if (w > 0) line->setScaleX((stepX * float(kDays) + 1) / 100.0f * winSize.width / w);
     }
-    limitLabel = addLabel(format1(text("report_limit"), limitMinutes), 24, firstX + stepX * kDays - 1, limitY + 3,
+    limitLabel = addLabel(withNumber(text("report_limit"), limitMinutes), 24, firstX + stepX * kDays - 1, limitY + 3,
                           Color3B(184, 40, 96));
     if (limitLabel) limitLabel->setAnchorPoint(Vec2(1, 0.5f));
 }
@@ -182,7 +182,7 @@ void ParentReportSence::buildGames() {
             first = text("report_not_played");
         } else {
             if (row.hasLevels) {
-                first = f.highestLevel > 0 ? format1(text("report_level_best"), f.highestLevel) : "";
+                first = f.highestLevel > 0 ? withNumber(text("report_level_best"), f.highestLevel) : "";
                 second = ReportWords::levelsThisWeek(words(), f.levelsWonSince);
             }
             if (f.lastPlayed > 0) {
