@@ -36,7 +36,7 @@ double msPerFrame(Driver& d, int frames) {
 // Level 5 with a minute's launches all in the air together, spread over the sky and
 // rising slowly enough that none leaves the screen while the round is timed.
 int showArcheryFullSky(Driver& d) {
-    auto* game = bench::show<GameSence302>(d, Routes::game302(5));
+    auto* game = bench::show<GameSence302>(d, GameSence302::createScene(5));
     if (!game) return 0;
     for (int i = 0; i < kBalloons; ++i) game->addRandomBoolan();
     for (Sprite* b : game->getBalloons()) {
@@ -104,7 +104,7 @@ int main() {
         archery.add(a);
         archeryRatio.add(a / m);
 
-        auto* levels = bench::show<Game552GateSence>(d, Routes::game552Levels(1, false));
+        auto* levels = bench::show<Game552GateSence>(d, Game552GateSence::createScene(1, false));
         d.advance(0.2);
         const double p = msPerFrame(d, kFrames);
         shadowPage.add(p);

@@ -118,7 +118,7 @@ int main() {
         // Building: the scene with its map, bodies and sprites, and the plain world.
         auto t0 = WallClock::now();
         for (int i = 0; i < kBuilds; ++i) {
-            Scene* scene = Routes::game410(level);
+            Scene* scene = GameSence410::createScene(level);
             benchmark::DoNotOptimize(scene);
             AutoreleasePool::getInstance()->clear();
         }
@@ -139,7 +139,7 @@ int main() {
         menu.add(m);
 
         // Frames while the boy runs right past the middle of the window.
-        auto* game = bench::show<GameSence410>(d, Routes::game410(level));
+        auto* game = bench::show<GameSence410>(d, GameSence410::createScene(level));
         if (!game || !game->getHero()) return 1;
         const b2Vec2 start(12.0f, game->getHero()->GetPosition().y + 1.0f);
         d.advance(0.5);

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <vector>
 
-#include "common/DateUtils.h"
 #include "bench/support/BenchSupport.h"
+#include "common/DateUtils.h"
 #include "report/ActivityLog.h"
 #include "report/ParentReportSence.h"
 

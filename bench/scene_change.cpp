@@ -10,10 +10,10 @@
 #include <map>
 
 #include "app/Routes.h"
-#include "common/SceneBase.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Rounds.h"
 #include "catalogue/Catalogue.h"
+#include "common/SceneBase.h"
 #include "engine/core/Director.h"
 
 namespace {

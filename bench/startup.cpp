@@ -20,6 +20,13 @@
 #include "app/Routes.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Rounds.h"
+#include "games/game1/GameSence1.h"
+#include "games/game10/GameSence10Write.h"
+#include "games/game3/GameSence3.h"
+#include "games/game410/GameSence410.h"
+#include "games/game5/GameSence5.h"
+#include "games/game7/GameSence7.h"
+#include "games/game9/GameSence9.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -173,10 +180,10 @@ int measureResident(const std::string& what, bool dense) {
     if (driver->screenName() != "MenuSence") return 1;
     if (what == "played") {
         eng::Scene* (*screens[])() = {
-            [] { return Routes::gameList(1); },    [] { return Routes::game1(1, true); },
-            [] { return Routes::game3(1); },       [] { return Routes::game5(1, true); },
-            [] { return Routes::game7(1, true); }, [] { return Routes::game9(1, true); },
-            [] { return Routes::writing(); },
+            [] { return Routes::gameList(1); },    [] { return GameSence1::createScene(1, true); },
+            [] { return GameSence3::createScene(1); },       [] { return GameSence5::createScene(1, true); },
+            [] { return GameSence7::createScene(1, true); }, [] { return GameSence9::createScene(1, true); },
+            [] { return GameSence10Write::createScene(); },
         };
         for (auto make : screens) {
             bench::show(*driver, make());
@@ -184,7 +191,7 @@ int measureResident(const std::string& what, bool dense) {
         }
     } else if (what == "platformer") {
         // The game with the most pictures on screen at once (tiles, fruit, the hero's sheet).
-        bench::show(*driver, Routes::game410(1));
+        bench::show(*driver, GameSence410::createScene(1));
         driver->advance(3);
     }
     std::printf("%.1f\n", residentMegabytes());

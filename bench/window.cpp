@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/Routes.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Rounds.h"
 #include "engine/core/Director.h"
@@ -40,6 +39,9 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/Driver.h"
+#include "games/game302/GameSence302.h"
+#include "games/game410/GameSence410.h"
+#include "games/game8/GameSence8.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -77,9 +79,9 @@ void say(const std::string& key, double value) {
 }
 
 eng::Scene* sceneFor(const std::string& name) {
-    if (name == "archery") return Routes::game302(1);
-    if (name == "hamsters") return Routes::game8(3, false);
-    if (name == "platformer") return Routes::game410(1);
+    if (name == "archery") return GameSence302::createScene(1);
+    if (name == "hamsters") return GameSence8::createScene(3, false);
+    if (name == "platformer") return GameSence410::createScene(1);
     return nullptr;
 }
 

@@ -10,8 +10,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/ProgramIdentity.h"
-#include "common/Language.h"
 #include "common/Children.h"
+#include "common/Language.h"
 #include "engine/platform/Main.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"

@@ -1,15 +1,15 @@
 #include "app/AppDelegate.h"
 
+#include "app/ProgramIdentity.h"
+#include "app/Routes.h"
 #include "common/Children.h"
 #include "common/GameUtil.h"
 #include "common/Language.h"
-#include "app/ProgramIdentity.h"
-#include "app/Routes.h"
+#include "engine/Engine.h"
 #include "menu/ConsentReport.h"
 #include "personal/Outbox.h"
 #include "personal/Withdrawal.h"
 #include "report/ActivityLog.h"
-#include "engine/Engine.h"
 
 using namespace eng;
 

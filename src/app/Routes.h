@@ -43,39 +43,4 @@ eng::Scene* complaintCorrection();
 eng::Scene* collectedInfo();
 eng::Scene* consentWithdrawal();
 
-// Scenes of single games, by name, for what opens one of them without going through the
-// game list: the screen-look tests and the benchmarks. The app's own screens reach
-// these through the games' lines and the games' own files, never through here.
-// The first series, at a level, with the music flag of the game's `createScene`.
-eng::Scene* game1(int level, bool restartMusic);
-eng::Scene* game3(int level);
-eng::Scene* game5(int level, bool restartMusic);
-eng::Scene* game7(int level, bool restartMusic);
-eng::Scene* game8(int level, bool restartMusic);
-eng::Scene* game9(int level, bool restartMusic);
-// The paged level lists of the second series, at a page, with the music flag.
-eng::Scene* game302Levels(int page, bool restartMusic);
-eng::Scene* game580Levels(int page, bool restartMusic);
-eng::Scene* game552Levels(int page, bool restartMusic);
-eng::Scene* game663Levels(int page, bool restartMusic);
-// The platformer's level list, centred on a level.
-eng::Scene* game410Levels(int item);
-// The second series' screens.
-eng::Scene* game302(int level);
-eng::Scene* game663(int level);
-eng::Scene* vocabulary(int item, bool autoPlay);
-eng::Scene* game552(int pictureId);
-eng::Scene* game410(int level);
-// The number games of the 580 family, each with the selection entry that opened it.
-eng::Scene* game580Board(int entry);
-eng::Scene* game580Quiz(int entry, bool askPlay);
-eng::Scene* game580SumList(int entry, int sumToCentre);
-eng::Scene* game580Story(int entry, int sum);
-eng::Scene* game580SmallestFirst(int entry);
-eng::Scene* game580LargestFirst(int entry);
-eng::Scene* game580Tapping(int entry);
-eng::Scene* game580Judging(int entry);
-// The writing practice's tracing exercise.
-eng::Scene* writing();
-
 }  // namespace Routes

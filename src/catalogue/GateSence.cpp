@@ -1,10 +1,10 @@
 #include "catalogue/GateSence.h"
 
+#include "app/Routes.h"
+#include "catalogue/Catalogue.h"
 #include "common/GameUtil.h"
 #include "common/LevelProgress.h"
-#include "app/Routes.h"
 #include "common/SceneStatics.h"
-#include "catalogue/Catalogue.h"
 #include "report/ActivityLog.h"
 
 using namespace eng;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "common/GameUtil.h"
-#include "common/LevelProgress.h"
 #include "app/Routes.h"
 #include "catalogue/Page.h"
+#include "common/GameUtil.h"
+#include "common/LevelProgress.h"
 
 using namespace eng;
 

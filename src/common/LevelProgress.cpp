@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/Children.h"
-#include "report/ActivityLog.h"
 #include "engine/Engine.h"
+#include "report/ActivityLog.h"
 
 namespace LevelProgress {
 

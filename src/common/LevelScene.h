@@ -6,8 +6,8 @@
 //
 // `id` starts at 1 and goes back to 1 when the app launches again (SceneStatics).
 #pragma once
-#include "common/SceneStatics.h"
 #include "common/SceneBase.h"
+#include "common/SceneStatics.h"
 
 template <class T, class Base = SceneBase>
 class LevelScene : public Base {

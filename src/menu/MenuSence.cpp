@@ -1,7 +1,7 @@
+#include "menu/MenuSence.h"
 #include "common/Children.h"
 #include "common/LevelProgress.h"
 #include "menu/ChildChooser.h"
-#include "menu/MenuSence.h"
 
 #include "engine/core/HostThreads.h"
 
@@ -12,14 +12,14 @@
 #include <system_error>
 #include <thread>
 
-#include "report/ActivityLog.h"
-#include "common/DateUtils.h"
 #include "app/Routes.h"
-#include "common/SceneStatics.h"
+#include "common/DateUtils.h"
 #include "common/GameUtil.h"
+#include "common/SceneStatics.h"
 #include "common/Settings.h"
 #include "engine/platform/Platform.h"
 #include "menu/ConsentReport.h"
+#include "report/ActivityLog.h"
 
 
 using namespace eng;

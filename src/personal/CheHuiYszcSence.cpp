@@ -1,12 +1,12 @@
 #include "personal/CheHuiYszcSence.h"
 
-#include "report/ActivityLog.h"
-#include "common/GameUtil.h"
 #include "app/Routes.h"
+#include "common/GameUtil.h"
 #include "menu/ConsentReport.h"
 #include "personal/AppPackage.h"
 #include "personal/FormRequest.h"
 #include "personal/Withdrawal.h"
+#include "report/ActivityLog.h"
 
 using namespace eng;
 

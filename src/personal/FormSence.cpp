@@ -1,10 +1,10 @@
 #include "personal/FormSence.h"
 
-#include "report/ActivityLog.h"
 #include "common/GameUtil.h"
 #include "personal/AppPackage.h"
 #include "personal/FormRequest.h"
 #include "personal/Outbox.h"
+#include "report/ActivityLog.h"
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 #include "personal/MySence.h"
 
-#include "common/GameUtil.h"
 #include "app/Routes.h"
+#include "common/GameUtil.h"
 #include "common/Settings.h"
 #include "engine/platform/Platform.h"
 

@@ -1,7 +1,7 @@
 #include "personal/XinXiGengZhengSence.h"
 
-#include "common/GameUtil.h"
 #include "app/Routes.h"
+#include "common/GameUtil.h"
 
 using namespace eng;
 

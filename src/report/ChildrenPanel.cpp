@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "common/Children.h"
 #include "app/Routes.h"
+#include "common/Children.h"
 #include "report/ActivityLog.h"
 #include "report/ChildData.h"
 

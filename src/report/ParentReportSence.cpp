@@ -6,11 +6,11 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/Routes.h"
+#include "catalogue/Catalogue.h"
 #include "common/DateUtils.h"
 #include "common/Language.h"
 #include "common/LevelProgress.h"
-#include "app/Routes.h"
-#include "catalogue/Catalogue.h"
 #include "engine/core/RenderTexture.h"
 #include "games/game10/SqliteManager.h"
 #include "report/ActivityLog.h"

@@ -6,11 +6,9 @@
 #include <set>
 #include <string>
 
-#include "tests/support/AppFixture.h"
-#include "tests/support/ReadFile.h"
-#include "common/GameUtil.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/GateSence.h"
+#include "common/GameUtil.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
@@ -23,6 +21,8 @@
 #include "games/game7/GameSence7.h"
 #include "games/game8/GameSence8.h"
 #include "games/game9/GameSence9.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/ReadFile.h"
 
 class GameList : public AppFixture {
 protected:

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "FrameTestSupport.h"
-#include "common/GameUtil.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/GateSence.h"
+#include "common/GameUtil.h"
 
 class Frame : public FrameFixture, public ::testing::WithParamInterface<GameCase> {
 protected:

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "games/frame/MiniGameFrame.h"
 #include "engine/Engine.h"
-#include "tests/support/AppFixture.h"
+#include "games/frame/MiniGameFrame.h"
 #include "games/game10/GameSence10.h"
 #include "games/game10/GameSence10Write.h"
+#include "tests/support/AppFixture.h"
 
 // Texts of the log entries of one category ("effect", "music") containing `part`.
 inline std::vector<std::string> logged(const std::vector<eng::LoggedEvent>& log, const std::string& category,

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "common/Language.h"
 #include "app/Routes.h"
+#include "common/Language.h"
 #include "engine/Engine.h"
 #include "report/ParentReportSence.h"
 #include "tests/support/AppFixture.h"

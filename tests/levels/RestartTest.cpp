@@ -2,9 +2,9 @@
 // process-start value, as a new process would.
 #include <gtest/gtest.h>
 
+#include "catalogue/GateSence.h"
 #include "common/GameUtil.h"
 #include "common/SceneStatics.h"
-#include "catalogue/GateSence.h"
 #include "games/game10/GameSence10RecordDetail.h"
 #include "games/game3/GameSence3.h"
 #include "games/game5/GameSence5.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/GameUtil.h"
 #include "catalogue/GateSence.h"
+#include "common/GameUtil.h"
 #include "engine/Engine.h"
 #include "games/game302/Game302GateSence.h"
 #include "games/game552/Game552GateSence.h"

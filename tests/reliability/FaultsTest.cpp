@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "common/GameUtil.h"
 #include "engine/tilemap/TMXMap.h"
 #include "personal/CommentSence.h"
 #include "tests/personal/PersonalSupport.h"
-#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 

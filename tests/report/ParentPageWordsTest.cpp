@@ -11,9 +11,9 @@
 #include <map>
 #include <set>
 
+#include "catalogue/Catalogue.h"
 #include "common/DateUtils.h"
 #include "common/Language.h"
-#include "catalogue/Catalogue.h"
 #include "games/game10/GameSence10.h"
 #include "games/game10/GameSence10Write.h"
 #include "report/ActivityLog.h"

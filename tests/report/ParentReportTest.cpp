@@ -11,23 +11,23 @@
 #include <fstream>
 #include <set>
 
-#include "common/DateUtils.h"
 #include "catalogue/GateSence.h"
+#include "common/DateUtils.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10Write.h"
+#include "games/game10/SqliteManager.h"
 #include "games/game302/GameSence302.h"
 #include "games/game663/Game663GameSence.h"
 #include "menu/FangChenMiSetSence.h"
 #include "personal/CheHuiYszcSence.h"
 #include "personal/DelAccountSence.h"
 #include "personal/FormSence.h"
-#include "report/ReportPictures.h"
 #include "report/ActivityLog.h"
 #include "report/ParentReportSence.h"
+#include "report/ReportPictures.h"
 #include "tests/games_frame/FrameTestSupport.h"
 #include "tests/menu/MenuTestSupport.h"
 #include "tests/support/NodeTexts.h"
-#include "games/game10/GameSence10.h"
-#include "games/game10/GameSence10Write.h"
-#include "games/game10/SqliteManager.h"
 
 namespace fs = std::filesystem;
 using Kind = ActivityLog::Kind;

@@ -22,10 +22,11 @@
 
 #include "Looks.h"
 #include "ReferenceCheck.h"
-#include "common/Children.h"
-#include "report/ChildrenPanel.h"
 #include "ScreenImage.h"
 #include "catalogue/GateSence.h"
+#include "common/Children.h"
+#include "games/game10/GameSence10.h"
+#include "games/game10/GameSence10Write.h"
 #include "menu/ConsentDialogs.h"
 #include "menu/FangChenMiSetSence.h"
 #include "menu/MenuSence.h"
@@ -38,10 +39,9 @@
 #include "personal/MyCollectInfoSence.h"
 #include "personal/MySence.h"
 #include "personal/XinXiGengZhengSence.h"
+#include "report/ChildrenPanel.h"
 #include "report/ParentReportSence.h"
 #include "tests/support/AppFixture.h"
-#include "games/game10/GameSence10.h"
-#include "games/game10/GameSence10Write.h"
 
 namespace fs = std::filesystem;
 

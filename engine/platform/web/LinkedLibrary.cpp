@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/platform/SharedLibrary.h"
 #include "engine/core/AppNames.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace eng {
 

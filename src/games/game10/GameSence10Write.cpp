@@ -1,14 +1,14 @@
-#include "common/Children.h"
 #include "games/game10/GameSence10Write.h"
+#include "common/Children.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "report/ActivityLog.h"
 #include "common/DateUtils.h"
 #include "games/game10/GameSence10.h"
 #include "games/game10/GameSence10RecordDetail.h"
+#include "report/ActivityLog.h"
 
 using namespace eng;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/LevelScene.h"
-#include "games/frame/MiniGameFrame.h"
 #include "games/PhysicsWorld.h"
+#include "games/frame/MiniGameFrame.h"
 #include "games/game3/Game3Enemy.h"
 #include "games/game3/Game3Hero.h"
 

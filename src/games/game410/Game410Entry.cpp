@@ -1,8 +1,8 @@
 // The platformer's line of the game list: its level list opens centred on the level
 // stored last.
 // Its place in the list is its line in catalogue/GameList.inc.
-#include "common/LevelProgress.h"
 #include "catalogue/Catalogue.h"
+#include "common/LevelProgress.h"
 #include "games/game410/Game410GateSence.h"
 
 extern constinit const CatalogueEntry game410Entry = {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "common/GameUtil.h"
 #include "app/Routes.h"
+#include "common/GameUtil.h"
 #include "common/SceneStatics.h"
 #include "games/game410/Game410Levels.h"
 #include "games/game410/GameSence410.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/LevelScene.h"
-#include "games/game410/Game410Levels.h"
 #include "games/PhysicsWorld.h"
+#include "games/game410/Game410Levels.h"
 
 class GameSence410 : public LevelScene<GameSence410>, public b2ContactListener {
 public:

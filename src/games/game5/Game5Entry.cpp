@@ -1,7 +1,7 @@
 // The memory cards' line of the game list: it opens at the level the child left.
 // Its place in the list is its line in catalogue/GameList.inc.
-#include "common/LevelProgress.h"
 #include "catalogue/Catalogue.h"
+#include "common/LevelProgress.h"
 #include "games/game5/GameSence5.h"
 
 extern constinit const CatalogueEntry game5Entry = {

@@ -1,8 +1,8 @@
 // The picture vocabulary's line of the game list: it opens at the object seen last,
 // always without auto-play.
 // Its place in the list is its line in catalogue/GameList.inc.
-#include "common/LevelProgress.h"
 #include "catalogue/Catalogue.h"
+#include "common/LevelProgress.h"
 #include "games/game525/Game525GateSence.h"
 
 extern constinit const CatalogueEntry game525Entry = {

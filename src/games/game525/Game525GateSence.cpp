@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "common/LevelProgress.h"
 #include "app/Routes.h"
+#include "common/LevelProgress.h"
 #include "common/SceneStatics.h"
 
 using namespace eng;

@@ -1,8 +1,8 @@
 // The shadow matching's line of the game list: its pictures open at the page stored
 // last.
 // Its place in the list is its line in catalogue/GameList.inc.
-#include "common/LevelProgress.h"
 #include "catalogue/Catalogue.h"
+#include "common/LevelProgress.h"
 #include "games/game552/Game552GateSence.h"
 
 extern constinit const CatalogueEntry game552Entry = {

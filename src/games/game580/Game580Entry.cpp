@@ -1,8 +1,8 @@
 // The line of the 580 family of number games in the game list: its selection opens at
 // the page stored last.
 // Its place in the list is its line in catalogue/GameList.inc.
-#include "common/LevelProgress.h"
 #include "catalogue/Catalogue.h"
+#include "common/LevelProgress.h"
 #include "games/game580/Game580GateSence.h"
 
 extern constinit const CatalogueEntry game580Entry = {

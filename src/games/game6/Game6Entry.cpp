@@ -1,7 +1,7 @@
 // The ring towers' line of the game list: it opens at the level the child left.
 // Its place in the list is its line in catalogue/GameList.inc.
-#include "common/LevelProgress.h"
 #include "catalogue/Catalogue.h"
+#include "common/LevelProgress.h"
 #include "games/game6/GameSence6.h"
 
 extern constinit const CatalogueEntry game6Entry = {

@@ -1,8 +1,8 @@
 // The number whack-a-mole's line of the game list: its locked level list opens at the
 // page holding the next level to play.
 // Its place in the list is its line in catalogue/GameList.inc.
-#include "common/LevelProgress.h"
 #include "catalogue/Catalogue.h"
+#include "common/LevelProgress.h"
 #include "games/game663/Game663GateSence.h"
 
 extern constinit const CatalogueEntry game663Entry = {

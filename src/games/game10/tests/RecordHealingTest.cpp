@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "engine/storage/FileUtils.h"
-#include "games/game10/SqliteManager.h"
 #include "WritingSupport.h"
 #include "common/DateUtils.h"
+#include "engine/storage/FileUtils.h"
+#include "games/game10/SqliteManager.h"
 
 namespace fs = std::filesystem;
 

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "WritingSupport.h"
 #include "engine/storage/FileUtils.h"
 #include "games/game10/SqliteManager.h"
-#include "WritingSupport.h"
 
 namespace fs = std::filesystem;
 

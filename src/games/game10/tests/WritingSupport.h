@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/AppFixture.h"
 #include "engine/Engine.h"
 #include "games/game10/GameSence10.h"
 #include "games/game10/GameSence10Record.h"
 #include "games/game10/GameSence10RecordDetail.h"
 #include "games/game10/GameSence10Write.h"
 #include "games/game10/SqliteManager.h"
+#include "tests/support/AppFixture.h"
 
 inline std::string shellQuoted(const std::string& s) {
     std::string out = "'";

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <functional>
 
-#include "tests/games/GamesTestSupport.h"
-#include "tests/support/WorldHash.h"
 #include "engine/Engine.h"
 #include "games/game3/GameSence3.h"
+#include "tests/games/GamesTestSupport.h"
+#include "tests/support/WorldHash.h"
 
 namespace {
 constexpr float kPointsPerMetre = 40;

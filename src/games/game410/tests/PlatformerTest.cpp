@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "PlatformerSupport.h"
-#include "common/Language.h"
 #include "catalogue/GateSence.h"
+#include "common/Language.h"
 #include "games/game410/Game410GateSence.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/GameUtil.h"
 #include "catalogue/GateSence.h"
+#include "common/GameUtil.h"
 #include "engine/Engine.h"
 #include "games/game525/Game525GateSence.h"
 #include "tests/support/AppFixture.h"

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "tests/games/GamesTestSupport.h"
 #include "engine/Engine.h"
 #include "games/game6/GameSence6.h"
+#include "tests/games/GamesTestSupport.h"
 
 namespace {
 constexpr float kTowerX[4] = {0, 25, 55, 85};  // percent of the window width

@@ -7,10 +7,10 @@
 #include <queue>
 #include <sstream>
 
-#include "tests/games/GamesTestSupport.h"
 #include "engine/Engine.h"
 #include "engine/tilemap/TMXMap.h"
 #include "games/game7/GameSence7.h"
+#include "tests/games/GamesTestSupport.h"
 
 namespace {
 constexpr float kPointsPerMetre = 15;

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/games/GamesTestSupport.h"
 #include "engine/Engine.h"
 #include "games/game7/GameSence7.h"
+#include "tests/games/GamesTestSupport.h"
 
 class MazeControls : public GameTest {};
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <set>
 
-#include "tests/games/GamesTestSupport.h"
 #include "engine/Engine.h"
 #include "games/game8/GameSence8.h"
+#include "tests/games/GamesTestSupport.h"
 
 class HamsterHoles : public GameTest {
 protected:

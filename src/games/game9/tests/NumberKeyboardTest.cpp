@@ -2,9 +2,9 @@
 // the way back.
 #include <gtest/gtest.h>
 
-#include "tests/games/GamesTestSupport.h"
 #include "engine/Engine.h"
 #include "games/game9/GameSence9.h"
+#include "tests/games/GamesTestSupport.h"
 
 namespace {
 constexpr float kKeyX[8] = {6.25f, 18.75f, 31.25f, 43.75f, 56.25f, 68.75f, 81.25f, 93.75f};

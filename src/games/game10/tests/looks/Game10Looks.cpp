@@ -1,9 +1,9 @@
 // The writing practice (its hub, a traced digit, the records, one record): its rows of
 // the screen looks (tests/screens/Looks.h), compared with the pictures beside this file.
-#include "tests/screens/Looks.h"
 #include "games/game10/GameSence10.h"
 #include "games/game10/GameSence10Record.h"
 #include "games/game10/GameSence10RecordDetail.h"
+#include "tests/screens/Looks.h"
 
 namespace {
 

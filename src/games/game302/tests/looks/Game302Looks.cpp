@@ -1,7 +1,7 @@
 // The archery (its locked level list, balloons in the air, the result): its rows of the
 // screen looks (tests/screens/Looks.h), compared with the pictures beside this file.
-#include "app/Routes.h"
 #include "engine/Engine.h"
+#include "games/game302/Game302GateSence.h"
 #include "games/game302/GameSence302.h"
 #include "tests/screens/Looks.h"
 
@@ -11,12 +11,12 @@ const Look kRows[] = {
     {"game302_levels",
      [](ScreenLooks& t) {
          eng::UserDefault::getInstance()->setIntegerForKey("finishGateId_game302", 2);
-         t.showFor(Routes::game302Levels(1, true));
+         t.showFor(Game302GateSence::createScene(1, true));
      }},
     // Balloons in the air, the aim turned up by two steps.
     {"game302_archery",
      [](ScreenLooks& t) {
-         t.showFor(Routes::game302(1), 7.0);
+         t.showFor(GameSence302::createScene(1), 7.0);
          auto* game = dynamic_cast<GameSence302*>(t.driver().runningLayer());
          ASSERT_NE(game, nullptr);
          for (int i = 0; i < 2; ++i) {
@@ -25,7 +25,7 @@ const Look kRows[] = {
          }
      }},
     // The time ran out: the result over the game.
-    {"game302_result", [](ScreenLooks& t) { t.showFor(Routes::game302(1), 201.0); }},
+    {"game302_result", [](ScreenLooks& t) { t.showFor(GameSence302::createScene(1), 201.0); }},
 };
 
 const GameLooks kLooks("game302", kRows);

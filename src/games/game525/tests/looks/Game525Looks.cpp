@@ -1,12 +1,12 @@
 // The vocabulary: its rows of the screen looks (tests/screens/Looks.h), compared with
 // the pictures beside this file.
-#include "app/Routes.h"
+#include "games/game525/Game525GateSence.h"
 #include "tests/screens/Looks.h"
 
 namespace {
 
 const Look kRows[] = {
-    {"vocabulary", [](ScreenLooks& t) { t.showFor(Routes::vocabulary(5, false)); }},
+    {"vocabulary", [](ScreenLooks& t) { t.showFor(Game525GateSence::createScene(5, false)); }},
 };
 
 const GameLooks kLooks("game525", kRows);

@@ -1,8 +1,8 @@
 // Whack-a-mole (its locked level list, the hamsters, the result): its rows of the screen
 // looks (tests/screens/Looks.h), compared with the pictures beside this file.
-#include "app/Routes.h"
 #include "engine/Engine.h"
 #include "games/game663/Game663GameSence.h"
+#include "games/game663/Game663GateSence.h"
 #include "tests/screens/Looks.h"
 
 namespace {
@@ -11,13 +11,13 @@ const Look kRows[] = {
     {"game663_levels",
      [](ScreenLooks& t) {
          eng::UserDefault::getInstance()->setIntegerForKey("finishGateId_game663", 3);
-         t.showFor(Routes::game663Levels(1, true));
+         t.showFor(Game663GateSence::createScene(1, true));
      }},
-    {"game663_whack", [](ScreenLooks& t) { t.showFor(Routes::game663(1), 3.0); }},
+    {"game663_whack", [](ScreenLooks& t) { t.showFor(Game663GameSence::createScene(1), 3.0); }},
     // A hamster with the wrong number hit: the result.
     {"game663_result",
      [](ScreenLooks& t) {
-         t.showFor(Routes::game663(1), 0.0);
+         t.showFor(Game663GameSence::createScene(1), 0.0);
          auto* game = dynamic_cast<Game663GameSence*>(t.driver().runningLayer());
          ASSERT_NE(game, nullptr);
          eng::Sprite* wrong = nullptr;
