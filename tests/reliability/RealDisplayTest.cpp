@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -19,36 +20,40 @@ namespace {
 
 const char* const kXvfb = "/usr/bin/Xvfb";
 
-std::string freeDisplayNumber() {
-    for (int n = 5711;; ++n)
-        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-            return std::to_string(n);
-}
-
-// An X server of the test's own, ended with the test.
+// An X server of the test's own, ended with the test. The server picks a display number
+// no other server holds and writes it to a pipe (-displayfd): a number chosen here by
+// looking for free sockets could be taken by another suite starting its own at the same
+// moment.
 struct XServer {
     pid_t pid = -1;
     std::string display;
-    explicit XServer(const std::string& number) : display(":" + number) {
-        std::string bin = kXvfb, screenArg = "-screen", screen = "0", geometry = "1024x640x24", tcp = "-nolisten",
-                    tcpValue = "tcp";
-        char* argv[] = {bin.data(), display.data(), screenArg.data(), screen.data(), geometry.data(),
-                        tcp.data(),  tcpValue.data(), nullptr};
+    XServer() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        std::string bin = kXvfb, displayFd = "-displayfd", fdArg = "3", screenArg = "-screen", screen = "0",
+                    geometry = "1024x640x24", tcp = "-nolisten", tcpValue = "tcp";
+        char* argv[] = {bin.data(),      displayFd.data(), fdArg.data(), screenArg.data(), screen.data(),
+                        geometry.data(), tcp.data(),       tcpValue.data(), nullptr};
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        // The read end goes first: it may itself be fd 3, which the write end then takes.
+        posix_spawn_file_actions_addclose(&fa, fds[0]);
+        posix_spawn_file_actions_adddup2(&fa, fds[1], 3);
+        if (fds[1] != 3) posix_spawn_file_actions_addclose(&fa, fds[1]);
         if (posix_spawn(&pid, kXvfb, &fa, nullptr, argv, environ) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&fa);
+        ::close(fds[1]);
+        // The number arrives once the server listens; the pipe ends without it if the
+        // server could not start.
+        std::string number;
+        char c;
+        while (pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (!number.empty()) display = ":" + number;
     }
-    bool ready(double seconds) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (fs::exists("/tmp/.X11-unix/X" + display.substr(1))) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
+    bool ready() const { return pid > 0 && !display.empty(); }
     ~XServer() {
         if (pid > 0) {
             ::kill(pid, SIGTERM);
@@ -60,8 +65,8 @@ struct XServer {
 TEST(RealDisplay, TheWindowOpensStaysAndEndsWhenAsked) {
     if (!fs::exists(kXvfb)) GTEST_SKIP() << "no Xvfb on this machine";
     TempFolder temp("plumtally-realdisplay");
-    XServer x(freeDisplayNumber());
-    ASSERT_TRUE(x.ready(10)) << "Xvfb did not start";
+    XServer x;
+    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
     const fs::path data = temp.path / "data";
     fs::create_directories(data);
     struct Case {
