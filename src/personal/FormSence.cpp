@@ -5,6 +5,7 @@
 #include "personal/FormRequest.h"
 #include "personal/Outbox.h"
 #include "report/ActivityLog.h"
+#include "report/ReportPictures.h"
 
 using namespace eng;
 
@@ -173,7 +174,10 @@ void FormSence::commitRequest() {
             store->setStringForKey("user_comment", "");
             store->setStringForKey("user_jubao_content", "");
             store->setStringForKey("user_jubao_contact", "");
-            ActivityLog::get().clearAll(false);  // the learning record goes with the account
+            // The learning record goes with the account, and so do the parent's page's
+            // saved pictures of it.
+            ActivityLog::get().clearAll(false);
+            ReportPictures::removeAll();
             pairs = {{"packge", kAppPackage}, {"userid", userId}};
             break;
     }

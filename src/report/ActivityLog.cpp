@@ -215,6 +215,8 @@ void ActivityLog::clearAll(bool stopLogging) {
     pending_.clear();
     openEntry_ = 0;
     if (open() && !exec(db_, "delete from activity")) std::fprintf(stderr, "activity log: cannot clear: %s\n", sqlite3_errmsg(db_));
+    // Copies set aside as damaged hold the same record: they go with it.
+    removeSetAsideIn(Children::currentFolder());
     // The other children's logs hold nothing this one's does not: they simply go.
     for (const Child& child : Children::all())
         if (child.folder != Children::current()) removeFilesIn(Children::folderPath(child.folder));
@@ -227,6 +229,17 @@ int ActivityLog::removeFiles() {
     pending_.clear();
     openEntry_ = 0;
     return removeFilesIn(Children::currentFolder());
+}
+
+int ActivityLog::removeSetAsideIn(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const std::string prefix = "activity.db3.damaged";
+    int left = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0 && !fs::remove(entry.path(), ec) && ec) ++left;
+    if (left) std::fprintf(stderr, "activity log: %d of its set-aside copies could not be deleted\n", left);
+    return left;
 }
 
 int ActivityLog::removeFilesIn(const std::string& folder) {

@@ -43,8 +43,8 @@ public:
     int openEntry() const { return openEntry_; }
 
     bool flush();  // writes the batch in one transaction; false (batch kept) on failure
-    // Withdrawal and account deletion: every row and the unwritten batch are dropped, and
-    // every other child's log with them.
+    // Withdrawal and account deletion: every row and the unwritten batch are dropped, with
+    // every copy of this log set aside as damaged, and every other child's log with them.
     // After a withdrawal (stopLogging) nothing more is written in this run.
     void clearAll(bool stopLogging);
     // Withdrawal: closes the log and deletes its file, its journal files and every copy of
@@ -53,6 +53,8 @@ public:
     int removeFiles();
     // The same for the log of the child whose files are in `folder` (not the one open).
     static int removeFilesIn(const std::string& folder);
+    // Only the copies set aside as damaged in `folder`; returns those that stay.
+    static int removeSetAsideIn(const std::string& folder);
 
     // Everything at or after `since` (UTC seconds), oldest first, the batch included.
     std::vector<Event> eventsSince(int64_t since);

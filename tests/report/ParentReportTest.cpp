@@ -212,9 +212,15 @@ TEST_F(ParentReport, WithdrawalAndAccountDeletionEmptyTheLog) {
     ASSERT_TRUE(show(DelAccountSence::createScene()));
     driver().advance(0.1);
     ASSERT_GT(countRows(driver().dataDir()), 0);
+    // Copies of the record: one set aside as damaged, and a saved picture of the page.
+    const std::vector<std::string> copies = {"activity.db3.damaged", "activity.db3.damaged-2", "parent_report_1.png"};
+    for (const std::string& name : copies) std::ofstream(driver().dataDir() + "/" + name) << "copy";
     tapNode(layer<FormSence>()->getCommitButton());
     driver().advance(0.5);
     EXPECT_EQ(countRows(driver().dataDir()), 0) << "the deletion request clears the record";
+    for (const std::string& name : copies)
+        EXPECT_FALSE(fs::exists(driver().dataDir() + "/" + name)) << name << " outlives the account";
+    EXPECT_TRUE(fs::exists(driver().dataDir() + "/activity.db3")) << "the log itself stays open for what comes next";
 
     openEntry(2);
     ASSERT_TRUE(show(CheHuiYszcSence::createScene()));
