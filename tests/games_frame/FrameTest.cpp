@@ -25,6 +25,15 @@ protected:
         return frame();
     }
     void tapButton(eng::Node* widget) { tapNode(widget); }
+    // The music started by a level change inside the game: none, the music runs on,
+    // but in a game whose every build starts it (restartsMusic) that start, once.
+    void expectMusicOfALevelChange(const std::vector<eng::LoggedEvent>& log, const char* change) {
+        SCOPED_TRACE(change);
+        const GameCase& game = GetParam();
+        const size_t starts = game.restartsMusic ? 1u : 0u;
+        EXPECT_EQ(logged(log, "music", "play").size(), starts) << "the music runs on between levels";
+        EXPECT_EQ(logged(log, "music", std::string("play ") + game.music).size(), starts);
+    }
 };
 
 TEST_P(Frame, WinningMovesToTheNextLevelAndAfterTheLastShowsTheResultOnce) {
@@ -41,7 +50,7 @@ TEST_P(Frame, WinningMovesToTheNextLevelAndAfterTheLastShowsTheResultOnce) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->getLevel(), game.levels);
     EXPECT_EQ(storedLevel(), std::to_string(game.levels)) << "every build stores its level";
-    EXPECT_TRUE(logged(driver().takeLog(), "music", "play").empty()) << "the music runs on between levels";
+    expectMusicOfALevelChange(driver().takeLog(), "the won level's next");
     ASSERT_NE(f->getLevelLabel(), nullptr);
     EXPECT_EQ(f->getLevelLabel()->getString(), std::to_string(game.levels) + " / " + std::to_string(game.levels));
 
@@ -91,7 +100,7 @@ TEST_P(Frame, RetryStartsAtLevelOneWithTheMusicAndMainGoesToTheList) {
     }
 }
 
-TEST_P(Frame, ChoosingALevelInTheDialogNeverRestartsTheMusic) {
+TEST_P(Frame, ChoosingALevelInTheDialogRestartsTheMusicOnlyInAGameThatAlwaysDoes) {
     const GameCase& game = GetParam();
     MiniGameFrame* f = open(1, true);
     ASSERT_NE(f, nullptr);
@@ -105,7 +114,8 @@ TEST_P(Frame, ChoosingALevelInTheDialogNeverRestartsTheMusic) {
     ASSERT_TRUE(f->isSelectGateDialogVisible());
     EXPECT_EQ(logged(driver().takeLog(), "effect", "ef_btn.mp3").size(), 1u);
 
-    // Choosing the level being played restarts it, without the music.
+    // Choosing the level being played restarts it, without the music (but in a game
+    // whose every build starts it).
     const int target = game.levels;
     tapButton(f->getLevelButton(target));
     settle();
@@ -114,7 +124,7 @@ TEST_P(Frame, ChoosingALevelInTheDialogNeverRestartsTheMusic) {
     EXPECT_EQ(frame()->getLevel(), target);
     EXPECT_EQ(storedLevel(), std::to_string(target));
     const auto log = driver().takeLog();
-    EXPECT_TRUE(logged(log, "music", "play").empty());
+    expectMusicOfALevelChange(log, "the level being played, chosen again");
     EXPECT_EQ(logged(log, "effect", "stop all").size(), 1u);
 
     f = frame();
@@ -122,7 +132,7 @@ TEST_P(Frame, ChoosingALevelInTheDialogNeverRestartsTheMusic) {
     tapButton(f->getLevelButton(1));
     settle();
     EXPECT_EQ(frame()->getLevel(), 1);
-    EXPECT_TRUE(logged(driver().takeLog(), "music", "play").empty());
+    expectMusicOfALevelChange(driver().takeLog(), "level 1, chosen");
 }
 
 TEST_P(Frame, TheOpenDialogBlocksTheBackButtonButNotTheBackKey) {

@@ -75,9 +75,10 @@ protected:
         driver().advance(2.0);
     }
 
-    // Plays the running level to its win through taps, as a child who knows the answer
-    // would, and returns once the winning animation has been started. The player is the
-    // game's row of gameCases(), found by the running frame's level key.
+    // Plays the running level to its win through the driver (taps, drags, held fingers,
+    // the time it takes), as a child who knows the answer would, and returns once the
+    // winning animation has been started. The player is the game's row of gameCases(),
+    // found by the running frame's level key.
     void winLevel();
 };
 
@@ -94,9 +95,12 @@ struct GameCase {
     int levels;
     eng::Scene* (*createScene)(int level, bool restartMusic);
     const char* music;
-    double winToNext;  // seconds from the winning tap to the next scene change
+    double winToNext;  // seconds from the winning move to the next scene change
     bool stopsEffects;
     void (*win)(FrameFixture& test, MiniGameFrame* game);
+    // Every build of the game starts its music, a level change inside it too; in the
+    // others the music runs on from one level to the next and across the dialog's choice.
+    bool restartsMusic = false;
 };
 
 inline void PrintTo(const GameCase& game, std::ostream* os) { *os << game.name; }
@@ -112,10 +116,10 @@ inline std::vector<GameCase>& frameRowTable() {
     return rows;
 }
 
-// A game that plays the frame's levels but is won by drags, held buttons or timing rather
-// than by taps has no row; its FrameRow.cpp says so instead, naming the tests of its own
-// that play its levels through to the result. Every other frame game of the catalogue
-// must have a row (FrameFixture.EveryFrameGameOfTheCatalogueHasARow).
+// A game that plays the frame's levels but whose levels no player of a row can win has
+// no row; its FrameRow.cpp says so instead, naming the tests of its own that play its
+// levels through to the result. Every other frame game of the catalogue must have a row
+// (FrameFixture.EveryFrameGameOfTheCatalogueHasARow).
 struct FrameGameWithoutRow {
     int gameNo;
     const char* playedBy;  // its own tests that win its levels

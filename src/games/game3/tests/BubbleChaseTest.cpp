@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "games/game3/GameSence3.h"
+#include "games/game3/tests/BubbleChasePlay.h"
 #include "tests/games/GamesTestSupport.h"
 #include "tests/support/WorldHash.h"
 
@@ -28,23 +29,10 @@ protected:
         game = open<GameSence3>(GameSence3::createScene(level));
         ASSERT_NE(game, nullptr);
     }
-    // Holds a finger on the bubble and follows it until `done` or the time runs out.
     bool chase(int value, double maxSeconds, const std::function<bool()>& done) {
-        Game3Enemy* target = game->getEnemy(value);
-        if (!target) return false;
-        driver().touchDown(target->getPosition());
-        const int frames = int(maxSeconds / 0.025);
-        for (int i = 0; i < frames && !done(); ++i) {
-            if (layer<GameSence3>() != game) break;
-            if ((target = game->getEnemy(value))) driver().touchMove(target->getPosition());
-            driver().frame();
-        }
-        if (layer<GameSence3>() == game) driver().touchUp(game->getHero()->getPosition());
-        return done();
+        return bubble_chase::chase(driver(), game, value, maxSeconds, done);
     }
-    bool eat(int value) {
-        return chase(value, 60, [&] { return layer<GameSence3>() != game || !game->getEnemy(value); });
-    }
+    bool eat(int value) { return bubble_chase::eat(driver(), game, value); }
     bool touching(int value) const {
         Game3Enemy* e = game->getEnemy(value);
         return e && bodyPoint(e->body).distance(bodyPoint(game->getHero()->body)) < kTouchDistance - 1;

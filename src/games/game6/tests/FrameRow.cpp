@@ -1,11 +1,19 @@
-// The ring towers play the frame's levels but are won by dragging rings, not by taps:
-// no row of the frame tests; their own tests play the levels through to the result.
+// The ring towers' row of the frame tests: dragging every ring onto the right-hand
+// tower by the rules wins. The player counts the rings on all three towers, so on a
+// won level it makes the same drags again, from the emptied left tower.
+#include "games/game6/GameSence6.h"
+#include "games/game6/tests/RingTowersPlay.h"
 #include "tests/games_frame/FrameTestSupport.h"
 
 namespace {
 
-const FrameRow kRow(FrameGameWithoutRow{6,
-                                        "RingTowers.AllRingsOnTheMiddleTowerDoNotWinTheRightTowerDoes, "
-                                        "RingTowers.SolvingTheLastLevelShowsTheResultOnceAndRetryStartsAgain"});
+void rings(FrameFixture& t, MiniGameFrame* f) {
+    auto* g = static_cast<GameSence6*>(f);
+    int count = 0;
+    for (int tower = 1; tower <= 3; ++tower) count += int(g->getTowerStack(tower).size());
+    ring_towers::solve(t.driver(), count, 1, 3, 2);
+}
+
+const FrameRow kRow({"RingTowers", 6, 6, &GameSence6::createScene, "bgmusic_game2.mp3", 2.0, false, &rings});
 
 }  // namespace

@@ -6,28 +6,14 @@
 
 #include "engine/Engine.h"
 #include "games/game6/GameSence6.h"
+#include "games/game6/tests/RingTowersPlay.h"
 #include "tests/games/GamesTestSupport.h"
-
-namespace {
-constexpr float kTowerX[4] = {0, 25, 55, 85};  // percent of the window width
-}
 
 class RingTowers : public GameTest {
 public:
-    // Drags the ring under the finger from tower `from` to x percent `toX`. Low in the
-    // window, clear of the hint picture and the buttons.
-    void dragTo(int from, float toX) {
-        driver().drag({kTowerX[from], 12}, {toX, 12}, 0.1);
-        driver().frame();
-    }
-    void move(int from, int to) { dragTo(from, kTowerX[to]); }
-    // Moves `n` rings from `from` to `to` by the rules, through touches.
-    void solve(int n, int from, int to, int via) {
-        if (n == 0) return;
-        solve(n - 1, from, via, to);
-        move(from, to);
-        solve(n - 1, via, to, from);
-    }
+    void dragTo(int from, float toX) { ring_towers::dragTo(driver(), from, toX); }
+    void move(int from, int to) { ring_towers::move(driver(), from, to); }
+    void solve(int n, int from, int to, int via) { ring_towers::solve(driver(), n, from, to, via); }
     static std::vector<int> stack(GameSence6* g, int tower) { return g->getTowerStack(tower); }
     static void expectAt(const eng::Node* ring, float x, float y) {
         EXPECT_NEAR(ring->getPositionX(), x, 0.01);

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "games/game8/GameSence8.h"
+#include "games/game8/tests/HamsterHolesPlay.h"
 #include "tests/games/GamesTestSupport.h"
 
 class HamsterHoles : public GameTest {
@@ -18,12 +19,7 @@ protected:
         ASSERT_NE(game, nullptr);
     }
     eng::Sprite* newest() const { return game->getHamsters().empty() ? nullptr : game->getHamsters().front(); }
-    // The newest hamster that can still be hit, or null.
-    eng::Sprite* upHamster() const {
-        for (eng::Sprite* h : game->getHamsters())
-            if (h->isVisible() && h->getTag() == 1) return h;
-        return nullptr;
-    }
+    eng::Sprite* upHamster() const { return hamster_holes::upHamster(game); }
     int holeOf(const eng::Sprite* h) const {
         for (int hole = 1; hole <= 9; ++hole)
             if (h->getPosition().distance(game->holePosition(hole)) < 0.01f) return hole;
@@ -31,11 +27,8 @@ protected:
     }
     // Waits for the next hamster and hits it.
     bool hitNext() {
-        driver().runUntil([&] { return upHamster() != nullptr; }, 3);
-        eng::Sprite* h = upHamster();
-        if (!h) return false;
-        driver().tapAt(driver().worldCenterOf(h));
-        return h->getTag() == 0;
+        return hamster_holes::hitNext(driver(), game,
+                                      [&](eng::Sprite* h) { driver().tapAt(driver().worldCenterOf(h)); });
     }
     std::string scoreText() const { return game->getScoreLabel()->getString(); }
 };
