@@ -3,8 +3,6 @@
 #include "app/Routes.h"
 #include "common/GameUtil.h"
 #include "menu/ConsentReport.h"
-#include "personal/AppPackage.h"
-#include "personal/FormRequest.h"
 #include "personal/Withdrawal.h"
 #include "report/ActivityLog.h"
 
@@ -90,9 +88,7 @@ void CheHuiYszcSence::buttonSound() const {
     if (GameUtil::isSoundOpen) playButtonSound();
 }
 
-void CheHuiYszcSence::commitRequest() {
-    formpost::post("/app/delAccount.php", {{"packge", kAppPackage}, {"userid", userId}});
-}
+unsigned CheHuiYszcSence::commitRequest() { return withdrawal::queueRequest(userId); }
 
 void CheHuiYszcSence::onHttpRequestCompleted(Ref*, Ref*) {}
 
@@ -107,8 +103,9 @@ void CheHuiYszcSence::onButtonClicked(Ref* sender, ui::TouchEventType type) {
         if (confirmBtn) confirmBtn->setEnabled(false);
         // The marker first: a kill anywhere below leaves the rest to the next start.
         withdrawal::begin();
-        commitRequest();
+        const unsigned ticket = commitRequest();
         callAndroid(false);
+        withdrawal::requested(ticket);  // from here on a kill leaves only the deletion to the next start
         ActivityLog::get().clearAll(true);  // nothing of this child stays, nor is kept from now on
         UserDefault::getInstance()->setIntegerForKey("appUseTime_new", 0);
         withdrawal::finish();

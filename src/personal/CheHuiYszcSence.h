@@ -18,7 +18,8 @@ public:
     void keyback() override;
     void onButtonClicked(eng::Ref* sender, eng::ui::TouchEventType type);
     void initDialog();
-    void commitRequest();
+    // Queues the withdrawal's request; returns its outbox ticket.
+    unsigned commitRequest();
     void onHttpRequestCompleted(eng::Ref* client, eng::Ref* response);
     void callAndroid(bool agree);
     void doDelayExit();

@@ -7,9 +7,11 @@
 #include <fstream>
 
 #include "PersonalSupport.h"
+#include "personal/AppPackage.h"
 #include "personal/CheHuiYszcSence.h"
 #include "personal/CommentSence.h"
 #include "personal/DelAccountSence.h"
+#include "personal/FormRequest.h"
 #include "personal/Outbox.h"
 #include "personal/Withdrawal.h"
 
@@ -26,6 +28,13 @@ protected:
     }
     std::string data() { return driver().dataDir() + "/"; }
     void touch(const std::string& name) { std::ofstream(data() + name) << "x"; }
+    // The withdrawals the host activity heard of, as its desktop stand-in records them.
+    size_t hostToldWithdrawn() {
+        std::ifstream in(data() + "host_reports.log");
+        size_t n = 0;
+        for (std::string line; std::getline(in, line);) n += line.ends_with(" isUserAgreeYszc false");
+        return n;
+    }
     // The service paths of the requests waiting in the outbox, and the files set aside.
     std::vector<std::string> waitingPaths() {
         std::vector<std::string> out;
@@ -87,28 +96,54 @@ TEST_F(WithdrawalTest, DeletesWhatItsNoticeSaysAndKeepsTheTracings) {
 }
 
 // The marker of a withdrawal an earlier run began: the next start finishes it before
-// anything is sent.
+// anything consent covered is sent. A marker that does not say the withdrawal's request
+// was queued (empty, as older versions wrote it; "begun"; a rewrite cut short) has the
+// request queued again, for the stored user id, and the host told again; "requested"
+// leaves both to the earlier run.
 TEST_F(WithdrawalTest, AMarkerLeftByAnEarlierRunIsFinishedAtTheStart) {
-    pointAt("https://127.0.0.1:" + std::to_string(testsupport::HttpsTestServer::closedPort()), server.caFile());
-    open(CommentSence::createScene);
-    typeInto(form()->getContentBox(), "waiting feedback");
-    tapNode(form()->getCommitButton());
-    eng::network::HttpClient::getInstance()->waitIdle(10);
-    driver().advance(0.5);
-    touch("parent_report_3.png");
-    touch("activity.db3.damaged");
-    touch("image_2_1.png");
-    std::ofstream(withdrawal::markerPath()) << "";
+    const struct {
+        const char* marker;
+        bool madeAgain;
+    } cases[] = {{"", true}, {"begun\n", true}, {"reque", true}, {"requested\n", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("marker \"" + std::string(c.marker) + "\"");
+        setInt("appUseTime_new", 5);
+        pointAt("https://127.0.0.1:" + std::to_string(testsupport::HttpsTestServer::closedPort()), server.caFile());
+        open(CommentSence::createScene);
+        typeInto(form()->getContentBox(), "waiting feedback");
+        tapNode(form()->getCommitButton());
+        eng::network::HttpClient::getInstance()->waitIdle(10);
+        driver().advance(0.5);
+        ASSERT_EQ(waitingPaths(), std::vector<std::string>{"path=/app/addComment.php"});
+        touch("parent_report_3.png");
+        touch("activity.db3.damaged");
+        touch("image_2_1.png");
+        std::ofstream(withdrawal::markerPath()) << c.marker;
+        const std::string userId = driver().store()["user_id"];
+        ASSERT_FALSE(userId.empty());
+        const size_t toldBefore = hostToldWithdrawn();
 
-    pointAt(server.baseUrl(), server.caFile());
-    restartApp();
-    driver().advance(2);
-    EXPECT_TRUE(waitingPaths().empty());
-    for (const char* gone : {"parent_report_3.png", "activity.db3.damaged", "withdrawal.pending"})
-        EXPECT_FALSE(fs::exists(data() + gone)) << gone;
-    EXPECT_TRUE(fs::exists(data() + "image_2_1.png"));
-    EXPECT_EQ(driver().store()["appUseTime_new"], "0") << "consent is asked again";
-    EXPECT_TRUE(server.requests().empty());
+        server.clear();
+        pointAt(server.baseUrl(), server.caFile());
+        restartApp();
+        driver().advance(2);
+        const auto got = received(c.madeAgain ? 1 : 0);
+        driver().advance(0.5);  // the completion runs on the main thread
+        if (c.madeAgain) {
+            ASSERT_EQ(got.size(), 1u) << "the withdrawal's request only, and once";
+            EXPECT_EQ(got[0].path, "/app/delAccount.php");
+            EXPECT_EQ(got[0].body,
+                      "packge=" + formpost::urlEncode(kAppPackage) + "&userid=" + formpost::urlEncode(userId));
+        } else {
+            EXPECT_EQ(got.size(), 0u) << "the earlier run queued it";
+        }
+        EXPECT_EQ(hostToldWithdrawn() - toldBefore, c.madeAgain ? 1u : 0u);
+        EXPECT_TRUE(waitingPaths().empty()) << "the feedback is deleted, the withdrawal delivered";
+        for (const char* gone : {"parent_report_3.png", "activity.db3.damaged", "withdrawal.pending"})
+            EXPECT_FALSE(fs::exists(data() + gone)) << gone;
+        EXPECT_TRUE(fs::exists(data() + "image_2_1.png"));
+        EXPECT_EQ(driver().store()["appUseTime_new"], "0") << "consent is asked again";
+    }
 }
 
 }  // namespace
