@@ -191,6 +191,19 @@ const Look kLooks[] = {
          t.driver().advance(1.0);
          ASSERT_TRUE(screen->getDialog()->isVisible());
      }},
+    // A complaint typed and committed: the dialog over the form, with the line that says
+    // the request waits on the device (no service answers in the looks).
+    {"complaint_sent",
+     [](ScreenLooks& t) {
+         t.showFor(JubaoSence::createScene());
+         auto* screen = t.layer<JubaoSence>();
+         ASSERT_NE(screen, nullptr);
+         t.driver().tapAt(t.driver().worldCenterOf(screen->getContentBox()));
+         t.driver().type("门口的小狗很可爱");
+         t.driver().tapAt(t.driver().worldCenterOf(screen->getCommitButton()));
+         t.driver().advance(1.0);
+         ASSERT_TRUE(screen->getDialog()->isVisible());
+     }},
 };
 
 // ---- labels that fit, in both languages ------------------------------------------------
