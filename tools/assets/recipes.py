@@ -49,12 +49,12 @@ def load_game_recipes(assets_dir):
         _loaded.add(path)
         game = os.path.basename(os.path.dirname(folder))
         before = dict(art.RECIPES)
-        spec = importlib.util.spec_from_file_location(f"{game}_recipes", path)
-        module = importlib.util.module_from_spec(spec)
+        found = importlib.util.spec_from_file_location(f"{game}_recipes", path)
+        module = importlib.util.module_from_spec(found)
         # No compiled copy is left in the game's folder, among its sources.
         writes, sys.dont_write_bytecode = sys.dont_write_bytecode, True
         try:
-            spec.loader.exec_module(module)
+            found.loader.exec_module(module)
         finally:
             sys.dont_write_bytecode = writes
         for name, fn in art.RECIPES.items():
